@@ -1,0 +1,11 @@
+# One sanitizer set for the whole build, so every library and test shares the runtime.
+if(KIVO_SANITIZE)
+    add_compile_options(-fsanitize=${KIVO_SANITIZE} -fno-omit-frame-pointer -g)
+    add_link_options(-fsanitize=${KIVO_SANITIZE})
+    if(KIVO_SANITIZE MATCHES "undefined")
+        add_compile_options(-fno-sanitize-recover=all)
+    endif()
+    if(KIVO_SANITIZE MATCHES "address")
+        add_compile_definitions(_GLIBCXX_ASSERTIONS)
+    endif()
+endif()

@@ -1,0 +1,33 @@
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+# Death tests fork; the threadsafe style re-executes the binary, which is what
+# the sanitizers and the platform's threads need.
+set(KIVO_TEST_ENVIRONMENT
+    "GTEST_DEATH_TEST_STYLE=threadsafe"
+    "ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:abort_on_error=0"
+    "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
+    "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
+
+# kivo_add_tests(prefix LIBS lib...): one executable per *_test.cpp file of the
+# calling directory; every test case runs in a process of its own, since the
+# framework's process-wide state is once per process.
+function(kivo_add_tests prefix)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 30)
+    endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+    foreach(source ${sources})
+        get_filename_component(name ${source} NAME_WE)
+        set(target ${prefix}_${name})
+        add_executable(${target} ${source})
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock
+                              GTest::gtest_main)
+        kivo_warnings(${target})
+        gtest_discover_tests(${target}
+            TEST_PREFIX "${prefix}."
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}")
+    endforeach()
+endfunction()

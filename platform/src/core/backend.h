@@ -1,0 +1,66 @@
+// The seam between the platform's core and the thing that shows its pictures and
+// delivers its input: an in-memory desktop for tests, real windows on Linux for players.
+//
+// The core owns every queue, window, surface and state; a backend only shows images it is
+// handed, reports what the user did through the core's report calls (platform/src/core/
+// input_reports.h and the window manager's), keeps time and wakes the thread that waits
+// for events. Each operation says whether a backend must provide it and who calls it.
+// Exactly one backend is linked into a program; `create_backend` is defined by it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "core/base/geometry.h"
+#include "core/pixels/pixel_format.h"
+
+namespace kivo {
+
+// What a backend can do, so the core never needs to know which one runs.
+struct BackendCapabilities {
+    bool shows_windows = false;        // windows are visible to a person
+    bool virtual_clock_allowed = false; // tests may replace the clock
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    virtual BackendCapabilities capabilities() const = 0;
+
+    // Required. Size of the screen the window manager lays windows out on.
+    virtual Size desktop_size() const = 0;
+
+    // Required. Milliseconds from a fixed start, never going back. Any thread.
+    virtual std::uint32_t now_ms() = 0;
+
+    // Required. Called by the first thread when its message queue is empty: report any
+    // pending user input to the core, then sleep until input arrives, wake() is called or
+    // timeout_ms passes (a negative timeout waits without limit).
+    virtual void wait_for_events(int timeout_ms) = 0;
+
+    // Required. Any thread: makes a wait_for_events in progress return soon.
+    virtual void wake() = 0;
+
+    // Optional. Any thread: a top-level window's image has new pixels in `dirty` (window
+    // coordinates). The image stays owned by the core; the backend copies what it shows.
+    virtual void window_image_changed(std::uintptr_t /*window*/, const PixelView& /*image*/,
+                                      Rect /*dirty*/) {}
+
+    // Optional. The first thread: a top-level window was created, moved, shown, hidden,
+    // raised or destroyed; `frame` is its rectangle on the desktop.
+    virtual void window_changed(std::uintptr_t /*window*/, Rect /*frame*/, bool /*visible*/) {}
+    virtual void window_destroyed(std::uintptr_t /*window*/) {}
+
+    // Optional. Exclusive full screen: show `frame` (the front buffer of the flipping
+    // chain) on the whole screen; an empty view leaves full screen.
+    virtual void show_full_screen(const PixelView& /*frame*/) {}
+};
+
+// Defined by the linked backend; called once, on first use of the platform.
+std::unique_ptr<Backend> create_backend();
+
+// The one backend of the process.
+Backend& backend();
+
+} // namespace kivo
