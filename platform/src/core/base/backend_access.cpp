@@ -3,8 +3,9 @@
 namespace kivo {
 
 Backend& backend() {
-    // Made on first use, from whichever thread gets there first, and kept to the end.
-    static std::unique_ptr<Backend> instance = create_backend();
+    // Made on first use and never destroyed: threads that are still running while the
+    // process exits (a script thread in the middle of a frame) may still call into it.
+    static Backend* const instance = create_backend().release();
     return *instance;
 }
 
