@@ -1,0 +1,10 @@
+// Everything a program written for the framework includes: the platform's types, kernel
+// services, window system, GDI, DirectDraw and multimedia services, under the names and
+// values those programs use. Each area's header says what it implements and leaves out.
+#pragma once
+
+#include "platform/win_types.h"
+#include "platform/kernel.h"
+#include "platform/user.h"
+#include "platform/resources.h"
+#include "platform/gdi.h"
