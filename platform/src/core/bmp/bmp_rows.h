@@ -1,0 +1,25 @@
+// Uncompressed pixel rows of a BMP file, moved into the decoded image. The image arrives
+// zero-filled and sized; each function reads as many rows (and pixels of a last partial row)
+// as `data` holds and returns whether the data held them all.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/bmp/bmp_header.h"
+#include "core/bmp/bmp_image.h"
+
+namespace kivo::bmp {
+
+// Rows whose layout is already the image's own (same depth, same masks).
+bool copy_rows(std::span<const std::uint8_t> data, DecodedBitmap& image);
+
+// 2-bit indexed rows into an 8-bit indexed image.
+bool expand_2bit_rows(std::span<const std::uint8_t> data, DecodedBitmap& image);
+
+// 16- or 32-bit bit-field rows with masks of any width into a 32-bit image: each channel is
+// scaled to 8 bits; the alpha byte is filled only when the image's format has an alpha mask.
+bool convert_bitfield_rows(std::span<const std::uint8_t> data, const BmpHeader& header,
+                           DecodedBitmap& image);
+
+} // namespace kivo::bmp
