@@ -175,6 +175,26 @@ constexpr DWORD FF_MODERN = 0x30;
 constexpr DWORD FF_SCRIPT = 0x40;
 constexpr DWORD FF_DECORATIVE = 0x50;
 
+constexpr int LF_FACESIZE = 32;
+
+// A font as CreateFontIndirectA takes it and GetObjectA describes it.
+struct LOGFONTA {
+    LONG lfHeight;
+    LONG lfWidth;
+    LONG lfEscapement;
+    LONG lfOrientation;
+    LONG lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    CHAR lfFaceName[LF_FACESIZE];
+};
+
 // Background modes (SetBkMode).
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

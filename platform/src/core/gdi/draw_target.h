@@ -26,11 +26,13 @@ class DrawTarget {
 };
 
 // What a target context stands for. It decides the format of compatible bitmaps and what
-// GetDeviceCaps reports: a screen context answers with the display's current format and
-// size (kivo::Display), the others with their target's format and size.
+// GetDeviceCaps reports: window and screen contexts answer with the display's current
+// format and size (kivo::Display), as windows are part of the screen; a surface context
+// answers with its own pixels' format and size.
 enum class TargetKind {
-    window,  // a window's client area or whole window, a surface
+    window,  // a window's client area or whole window
     screen,  // the screen itself (a context for no window)
+    surface, // an off-screen surface (DirectDraw's GetDC)
 };
 
 // Makes a device context whose logical (0, 0) is the target pixel `origin` and which

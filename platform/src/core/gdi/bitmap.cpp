@@ -1,0 +1,70 @@
+#include "core/gdi/bitmap.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace kivo::gdi {
+namespace {
+// Row starts on 32-byte boundaries when the stride allows, for the row converters.
+constexpr std::size_t memory_alignment = 32;
+} // namespace
+
+std::uint64_t Bitmap::row_bytes(int width, int bits_per_pixel, int alignment) {
+    std::uint64_t bits = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits_per_pixel);
+    std::uint64_t unit = static_cast<std::uint64_t>(alignment) * 8;
+    return (bits + unit - 1) / unit * static_cast<std::uint64_t>(alignment);
+}
+
+std::shared_ptr<Bitmap> Bitmap::create(BitmapSpec spec) {
+    if (spec.width <= 0 || spec.height <= 0) return nullptr;
+    switch (spec.format.bits_per_pixel) {
+    case 1: case 4: case 8: case 16: case 24: case 32: break;
+    default: return nullptr;
+    }
+    std::uint64_t stride = row_bytes(spec.width, spec.format.bits_per_pixel, spec.dib_section ? 4 : 2);
+    std::uint64_t total = stride * static_cast<std::uint64_t>(spec.height);
+    if (stride == 0 || total > max_bytes) return nullptr;
+    std::size_t allocated = (static_cast<std::size_t>(total) + memory_alignment - 1) /
+                            memory_alignment * memory_alignment;
+    auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(memory_alignment, allocated));
+    if (!memory) return nullptr;
+    std::memset(memory, 0, allocated);
+    return std::shared_ptr<Bitmap>(new Bitmap(std::move(spec), static_cast<std::size_t>(stride), memory));
+}
+
+Bitmap::~Bitmap() { std::free(m_memory); }
+
+PixelView Bitmap::view() const {
+    PixelView v;
+    v.width = m_spec.width;
+    v.height = m_spec.height;
+    v.format = m_spec.format;
+    v.palette = m_spec.palette.empty() ? nullptr : m_spec.palette.data();
+    v.palette_size = static_cast<int>(m_spec.palette.size());
+    const auto pitch = static_cast<std::ptrdiff_t>(m_stride);
+    if (m_spec.top_down) {
+        v.bits = m_memory;
+        v.pitch = pitch;
+    } else {
+        v.bits = m_memory + pitch * (m_spec.height - 1);
+        v.pitch = -pitch;
+    }
+    return v;
+}
+
+std::vector<PaletteEntry> default_palette() {
+    // blue, green, red, 0: the 16 VGA colors with the four extra colors of the
+    // platform's default palette in the middle.
+    return {
+        {0, 0, 0, 0},       {0, 0, 128, 0},     {0, 128, 0, 0},     {0, 128, 128, 0},
+        {128, 0, 0, 0},     {128, 0, 128, 0},   {128, 128, 0, 0},   {192, 192, 192, 0},
+        {192, 220, 192, 0}, {240, 202, 166, 0}, {240, 251, 255, 0}, {164, 160, 160, 0},
+        {128, 128, 128, 0}, {0, 0, 255, 0},     {0, 255, 0, 0},     {0, 255, 255, 0},
+        {255, 0, 0, 0},     {255, 0, 255, 0},   {255, 255, 0, 0},   {255, 255, 255, 0},
+    };
+}
+
+std::vector<PaletteEntry> monochrome_palette() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
+
+} // namespace kivo::gdi

@@ -1,0 +1,112 @@
+// SIMD row converters for the copies that sit on the frame path: 24-bit DIBs onto 16- and
+// 32-bit surfaces. Each is chosen at run time from what the processor reports, and each
+// hands the last pixels of a row to the plain converter, so no load reads past the row.
+#include "core/pixels/row_convert_portable.h"
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define KIVO_X86_SIMD 1
+#endif
+
+namespace kivo::rows::simd {
+
+#ifdef KIVO_X86_SIMD
+namespace {
+
+// Spreads four 3-byte pixels of a 16-byte lane into four 0x00RRGGBB words.
+#define KIVO_BGR24_SPREAD 0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128
+
+// Eight 24-bit pixels (24 bytes, of which 28 are readable) as eight 0x00RRGGBB words.
+__attribute__((target("avx2"))) inline __m256i load8_bgr24(const std::uint8_t* s) {
+    const __m256i spread = _mm256_setr_epi8(KIVO_BGR24_SPREAD, KIVO_BGR24_SPREAD);
+    __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
+    __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+    return _mm256_shuffle_epi8(both, spread);
+}
+
+__attribute__((target("avx2"))) inline __m256i pack565(__m256i c) {
+    __m256i r = _mm256_and_si256(_mm256_srli_epi32(c, 8), _mm256_set1_epi32(0xF800));
+    __m256i g = _mm256_and_si256(_mm256_srli_epi32(c, 5), _mm256_set1_epi32(0x07E0));
+    __m256i b = _mm256_and_si256(_mm256_srli_epi32(c, 3), _mm256_set1_epi32(0x001F));
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+__attribute__((target("avx2"))) inline __m256i pack555(__m256i c) {
+    __m256i r = _mm256_and_si256(_mm256_srli_epi32(c, 9), _mm256_set1_epi32(0x7C00));
+    __m256i g = _mm256_and_si256(_mm256_srli_epi32(c, 6), _mm256_set1_epi32(0x03E0));
+    __m256i b = _mm256_and_si256(_mm256_srli_epi32(c, 3), _mm256_set1_epi32(0x001F));
+    return _mm256_or_si256(_mm256_or_si256(r, g), b);
+}
+
+// Sixteen words of two vectors (values below 0x10000) to sixteen 16-bit pixels in order.
+__attribute__((target("avx2"))) inline void store16_words(std::uint8_t* d, __m256i a, __m256i b) {
+    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), packed);
+}
+
+__attribute__((target("avx2"))) void avx2_bgr24_to_xrgb8888(const std::uint8_t* s,
+                                                            std::uint8_t* d, int count) {
+    int i = 0;
+    // Eight pixels read 28 bytes: stop while 4 bytes of the row still follow.
+    for (; i + 10 <= count; i += 8)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), load8_bgr24(s + 3 * i));
+    kivo::rows::bgr24_to_xrgb8888(s + 3 * i, d + 4 * i, count - i);
+}
+
+template <__m256i (*Pack)(__m256i)>
+__attribute__((target("avx2"))) void avx2_bgr24_to_16(const std::uint8_t* s, std::uint8_t* d,
+                                                      int count, void (*tail)(const std::uint8_t*,
+                                                                              std::uint8_t*, int)) {
+    int i = 0;
+    for (; i + 18 <= count; i += 16) {
+        __m256i a = Pack(load8_bgr24(s + 3 * i));
+        __m256i b = Pack(load8_bgr24(s + 3 * i + 24));
+        store16_words(d + 2 * i, a, b);
+    }
+    tail(s + 3 * i, d + 2 * i, count - i);
+}
+
+__attribute__((target("avx2"))) void avx2_bgr24_to_rgb565(const std::uint8_t* s, std::uint8_t* d,
+                                                          int count) {
+    avx2_bgr24_to_16<pack565>(s, d, count, kivo::rows::bgr24_to_rgb565);
+}
+
+__attribute__((target("avx2"))) void avx2_bgr24_to_rgb555(const std::uint8_t* s, std::uint8_t* d,
+                                                          int count) {
+    avx2_bgr24_to_16<pack555>(s, d, count, kivo::rows::bgr24_to_rgb555);
+}
+
+__attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t* s,
+                                                             std::uint8_t* d, int count) {
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        __m256i a = pack565(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
+        __m256i b = pack565(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i + 32)));
+        store16_words(d + 2 * i, a, b);
+    }
+    kivo::rows::xrgb8888_to_rgb565(s + 4 * i, d + 2 * i, count - i);
+}
+
+bool has_avx2() {
+    static const bool yes = __builtin_cpu_supports("avx2");
+    return yes;
+}
+
+} // namespace
+
+Converter bgr24_to_xrgb8888() { return has_avx2() ? avx2_bgr24_to_xrgb8888 : nullptr; }
+Converter bgr24_to_rgb565() { return has_avx2() ? avx2_bgr24_to_rgb565 : nullptr; }
+Converter bgr24_to_rgb555() { return has_avx2() ? avx2_bgr24_to_rgb555 : nullptr; }
+Converter xrgb8888_to_rgb565() { return has_avx2() ? avx2_xrgb8888_to_rgb565 : nullptr; }
+
+#else
+
+Converter bgr24_to_xrgb8888() { return nullptr; }
+Converter bgr24_to_rgb565() { return nullptr; }
+Converter bgr24_to_rgb555() { return nullptr; }
+Converter xrgb8888_to_rgb565() { return nullptr; }
+
+#endif
+
+} // namespace kivo::rows::simd
