@@ -1,0 +1,283 @@
+#include "core/ddraw/blit.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "core/ddraw/pixel_access.h"
+#include "core/ddraw/row_kernels.h"
+
+namespace kivo::ddraw {
+namespace {
+
+struct ByteRange {
+    const std::uint8_t* begin;
+    const std::uint8_t* end;
+};
+
+ByteRange bytes_of(const PixelView& view, Rect r) {
+    int bytes = view.format.bytes_per_pixel();
+    const std::uint8_t* first = view.row(r.y) + r.x * bytes;
+    const std::uint8_t* last = view.row(r.bottom() - 1) + r.x * bytes;
+    if (first > last) std::swap(first, last);
+    return {first, last + r.width * bytes};
+}
+
+bool share_memory(const PixelView& dst, Rect to, const PixelView& src, Rect from) {
+    ByteRange a = bytes_of(dst, to), b = bytes_of(src, from);
+    return a.begin < b.end && b.begin < a.end;
+}
+
+// A copy of a source rectangle in memory of its own, for blits whose source and
+// destination overlap.
+class ScratchCopy {
+  public:
+    ScratchCopy(const PixelView& src, Rect from) {
+        int bytes = src.format.bytes_per_pixel();
+        std::size_t row_bytes = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
+        m_bytes.resize(row_bytes * static_cast<std::size_t>(from.height));
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(m_bytes.data() + row_bytes * static_cast<std::size_t>(y),
+                        src.row(from.y + y) + from.x * bytes, row_bytes);
+        m_view = src;
+        m_view.bits = m_bytes.data();
+        m_view.width = from.width;
+        m_view.height = from.height;
+        m_view.pitch = static_cast<std::ptrdiff_t>(row_bytes);
+    }
+    const PixelView& view() const { return m_view; }
+
+  private:
+    std::vector<std::uint8_t> m_bytes;
+    PixelView m_view;
+};
+
+void keyed_row_any(std::uint8_t* d, const std::uint8_t* s, int count, int bytes,
+                   const SourceKey& key) {
+    for (int x = 0; x < count; ++x) {
+        std::uint32_t p = load_pixel(s + x * bytes, bytes);
+        if (!key.leaves_out(p)) store_pixel(d + x * bytes, bytes, p);
+    }
+}
+
+// One row of a keyed copy, by the fastest means the key and the format allow.
+void keyed_row(std::uint8_t* d, const std::uint8_t* s, int count, int bytes,
+               const SourceKey& key) {
+    const RowKernels& k = row_kernels();
+    if (key.is_single() && bytes == 2)
+        k.keyed16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<const std::uint16_t*>(s),
+                  count, static_cast<std::uint16_t>(key.low & key.mask),
+                  static_cast<std::uint16_t>(key.mask));
+    else if (key.is_single() && bytes == 4)
+        k.keyed32(reinterpret_cast<std::uint32_t*>(d), reinterpret_cast<const std::uint32_t*>(s),
+                  count, key.low & key.mask, key.mask);
+    else
+        keyed_row_any(d, s, count, bytes, key);
+}
+
+void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
+    const RowKernels& k = row_kernels();
+    switch (bytes) {
+    case 1: std::memset(d, static_cast<int>(value & 0xFF), static_cast<std::size_t>(count)); break;
+    case 2: k.fill16(reinterpret_cast<std::uint16_t*>(d), count, static_cast<std::uint16_t>(value)); break;
+    case 4: k.fill32(reinterpret_cast<std::uint32_t*>(d), count, value); break;
+    default:
+        for (int x = 0; x < count; ++x) store_pixel(d + x * bytes, bytes, value);
+        break;
+    }
+}
+
+bool rows_contiguous(const PixelView& view, Rect r) {
+    return r.x == 0 && r.width == view.width &&
+           view.pitch == static_cast<std::ptrdiff_t>(view.width) * view.format.bytes_per_pixel();
+}
+
+// How one destination row is made from one source row in a stretch.
+enum class RowMapping { forward, backward, doubled, gathered };
+
+class RowResampler {
+  public:
+    RowResampler(const Stretch& s, Rect area, int bytes) : m_bytes(bytes), m_count(area.width) {
+        m_columns.resize(static_cast<std::size_t>(area.width));
+        for (int j = 0; j < area.width; ++j) {
+            int o = area.x + j - s.dest.x;
+            if (s.mirror_x) o = s.dest.width - 1 - o;
+            m_columns[static_cast<std::size_t>(j)] =
+                s.source.x + sample_offset(o, s.source.width, s.dest.width);
+        }
+        if (s.source.width == s.dest.width)
+            m_mapping = s.mirror_x ? RowMapping::backward : RowMapping::forward;
+        else if (s.dest.width == 2 * s.source.width && !s.mirror_x && (bytes == 2 || bytes == 4))
+            m_mapping = RowMapping::doubled;
+        else
+            m_mapping = RowMapping::gathered;
+    }
+
+    // Writes the row's `count` destination pixels from the whole source row `s`.
+    void run(std::uint8_t* d, const std::uint8_t* s) const {
+        const RowKernels& k = row_kernels();
+        const int first = m_columns.front();
+        switch (m_mapping) {
+        case RowMapping::forward:
+            std::memcpy(d, s + first * m_bytes, static_cast<std::size_t>(m_count * m_bytes));
+            return;
+        case RowMapping::backward: {
+            const std::uint8_t* start = s + (first - m_count + 1) * m_bytes;
+            if (m_bytes == 2)
+                k.reverse16(reinterpret_cast<std::uint16_t*>(d),
+                            reinterpret_cast<const std::uint16_t*>(start), m_count);
+            else if (m_bytes == 4)
+                k.reverse32(reinterpret_cast<std::uint32_t*>(d),
+                            reinterpret_cast<const std::uint32_t*>(start), m_count);
+            else
+                gather(d, s, 0, m_count);
+            return;
+        }
+        case RowMapping::doubled: {
+            // The span may begin on the second copy of a source pixel, and end on the first.
+            int j = 0;
+            bool starts_on_pair = m_count > 1 && m_columns[0] == m_columns[1];
+            if (!starts_on_pair) {
+                gather(d, s, 0, 1);
+                j = 1;
+            }
+            int pairs = (m_count - j) / 2;
+            if (pairs > 0) {
+                const std::uint8_t* from = s + m_columns[static_cast<std::size_t>(j)] * m_bytes;
+                if (m_bytes == 2)
+                    k.double16(reinterpret_cast<std::uint16_t*>(d + j * 2),
+                               reinterpret_cast<const std::uint16_t*>(from), pairs);
+                else
+                    k.double32(reinterpret_cast<std::uint32_t*>(d + j * 4),
+                               reinterpret_cast<const std::uint32_t*>(from), pairs);
+            }
+            gather(d, s, j + 2 * pairs, m_count);
+            return;
+        }
+        case RowMapping::gathered: gather(d, s, 0, m_count); return;
+        }
+    }
+
+  private:
+    void gather(std::uint8_t* d, const std::uint8_t* s, int begin, int end) const {
+        if (m_bytes == 2) {
+            auto* out = reinterpret_cast<std::uint16_t*>(d);
+            const auto* in = reinterpret_cast<const std::uint16_t*>(s);
+            for (int j = begin; j < end; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+        } else if (m_bytes == 4) {
+            auto* out = reinterpret_cast<std::uint32_t*>(d);
+            const auto* in = reinterpret_cast<const std::uint32_t*>(s);
+            for (int j = begin; j < end; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+        } else {
+            for (int j = begin; j < end; ++j)
+                std::memcpy(d + j * m_bytes, s + m_columns[static_cast<std::size_t>(j)] * m_bytes,
+                            static_cast<std::size_t>(m_bytes));
+        }
+    }
+
+    int m_bytes;
+    int m_count;
+    RowMapping m_mapping = RowMapping::gathered;
+    std::vector<int> m_columns;
+};
+
+} // namespace
+
+void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from) {
+    if (from.is_empty()) return;
+    const int bytes = src.format.bytes_per_pixel();
+    const std::size_t row_bytes = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
+    const Rect dest{to.x, to.y, from.width, from.height};
+    if (!share_memory(dst, dest, src, from)) {
+        if (rows_contiguous(dst, dest) && rows_contiguous(src, from) && dst.pitch == src.pitch) {
+            std::memcpy(dst.row(to.y), src.row(from.y), row_bytes * static_cast<std::size_t>(from.height));
+            return;
+        }
+        for (int y = 0; y < from.height; ++y)
+            std::memcpy(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes, row_bytes);
+        return;
+    }
+    // Overlapping: rows in the order that reads every source row before it is written.
+    bool upward = dst.row(to.y) > src.row(from.y);
+    for (int i = 0; i < from.height; ++i) {
+        int y = upward ? from.height - 1 - i : i;
+        std::memmove(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes, row_bytes);
+    }
+}
+
+void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect from,
+                     const SourceKey& key, const KeyRuns* runs) {
+    if (from.is_empty()) return;
+    if (share_memory(dst, {to.x, to.y, from.width, from.height}, src, from)) {
+        ScratchCopy copy(src, from);
+        copy_rect_keyed(dst, to, copy.view(), {0, 0, from.width, from.height}, key);
+        return;
+    }
+    const int bytes = src.format.bytes_per_pixel();
+    if (runs && !(runs->key() == key)) runs = nullptr;
+    for (int i = 0; i < from.height; ++i) {
+        const int sy = from.y + i;
+        std::uint8_t* d = dst.row(to.y + i) + to.x * bytes;
+        const std::uint8_t* s = src.row(sy) + from.x * bytes;
+        if (!runs || runs->is_fragmented(sy)) {
+            keyed_row(d, s, from.width, bytes, key);
+            continue;
+        }
+        auto row = runs->runs(sy);
+        auto it = std::upper_bound(row.begin(), row.end(), from.x,
+                                   [](int x, const KeyRuns::Run& r) { return x < r.end; });
+        for (; it != row.end() && it->start < from.right(); ++it) {
+            int a = std::max(it->start, from.x), b = std::min(it->end, from.right());
+            std::memcpy(d + (a - from.x) * bytes, s + (a - from.x) * bytes,
+                        static_cast<std::size_t>((b - a) * bytes));
+        }
+    }
+}
+
+void fill_rect(const PixelView& dst, Rect area, std::uint32_t value) {
+    if (area.is_empty()) return;
+    const int bytes = dst.format.bytes_per_pixel();
+    if (rows_contiguous(dst, area)) {
+        fill_row(dst.row(area.y), area.width * area.height, bytes, value);
+        return;
+    }
+    for (int y = area.y; y < area.bottom(); ++y)
+        fill_row(dst.row(y) + area.x * bytes, area.width, bytes, value);
+}
+
+void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) {
+    const Rect area = s.clip.intersected(s.dest);
+    if (area.is_empty() || s.source.is_empty()) return;
+    if (share_memory(dst, area, src, s.source)) {
+        ScratchCopy copy(src, s.source);
+        Stretch moved = s;
+        moved.source = {0, 0, s.source.width, s.source.height};
+        stretch_rect(dst, copy.view(), moved);
+        return;
+    }
+    const int bytes = src.format.bytes_per_pixel();
+    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes);
+    RowResampler resample(s, area, bytes);
+    std::vector<std::uint8_t> keyed_scratch(s.key ? row_bytes : 0);
+    int previous_sy = -1;
+    const std::uint8_t* previous_row = nullptr;
+    for (int y = area.y; y < area.bottom(); ++y) {
+        int o = y - s.dest.y;
+        if (s.mirror_y) o = s.dest.height - 1 - o;
+        const int sy = s.source.y + sample_offset(o, s.source.height, s.dest.height);
+        std::uint8_t* d = dst.row(y) + area.x * bytes;
+        if (s.key) {
+            // The resampled row is kept while the next rows sample the same source row.
+            if (sy != previous_sy) resample.run(keyed_scratch.data(), src.row(sy));
+            keyed_row(d, keyed_scratch.data(), area.width, bytes, *s.key);
+        } else if (sy == previous_sy) {
+            std::memcpy(d, previous_row, row_bytes);
+        } else {
+            resample.run(d, src.row(sy));
+        }
+        previous_sy = sy;
+        previous_row = d;
+    }
+}
+
+} // namespace kivo::ddraw

@@ -1,0 +1,50 @@
+// The blitters: rectangle copies, color-keyed copies, fills, and stretched or mirrored
+// copies by nearest sample, between pixel views of one format. These are the hot paths of
+// every frame; each has a plain twin in blit_reference.h that the tests hold it against.
+//
+// Callers check the rectangles: every rectangle lies inside its view. Source and
+// destination may be the same memory and overlap; the result is then what copying through
+// a scratch buffer would give.
+#pragma once
+
+#include <optional>
+
+#include "core/base/geometry.h"
+#include "core/ddraw/key_runs.h"
+#include "core/ddraw/source_key.h"
+#include "core/pixels/pixel_format.h"
+
+namespace kivo::ddraw {
+
+void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from);
+
+// Leaves out the source pixels the key names. `runs`, when given, describes `src` under
+// the same key and lets whole opaque runs be copied without looking at each pixel.
+void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect from,
+                     const SourceKey& key, const KeyRuns* runs = nullptr);
+
+void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);
+
+// `source` is drawn onto `dest`, scaled when the sizes differ and mirrored when asked;
+// only the pixels of dest inside `clip` are written, each with the source pixel it has in
+// the whole unclipped picture. Destination pixel offset o (0 .. dest width - 1) takes the
+// source pixel at offset floor((o + 0.5) × source width / dest width), computed exactly in
+// integers as ((2o + 1) × source width) / (2 × dest width); mirroring takes o from the far
+// edge. Rows likewise.
+struct Stretch {
+    Rect dest;
+    Rect source;
+    Rect clip;
+    bool mirror_x = false;
+    bool mirror_y = false;
+    std::optional<SourceKey> key;
+};
+void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& stretch);
+
+// The source offset that destination offset `o` samples (see Stretch).
+constexpr int sample_offset(int o, int source_length, int dest_length) {
+    return static_cast<int>((2 * static_cast<std::int64_t>(o) + 1) * source_length /
+                            (2 * static_cast<std::int64_t>(dest_length)));
+}
+
+} // namespace kivo::ddraw

@@ -1,0 +1,37 @@
+// The inner loops of the blitters: one row of pixels at a time, at 16 and 32 bits (the
+// formats every frame moves), in a plain version and in SIMD versions for the widest
+// instruction set the processor has. A key test compares only the bits of `mask`.
+//
+// Rows may start at any pixel and have any length; source and destination rows of one
+// call never overlap (the blitters copy overlapping rectangles through a scratch row).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kivo::ddraw {
+
+struct RowKernels {
+    const char* name;
+    // dst[i] = src[i] where (src[i] & mask) != key.
+    void (*keyed16)(std::uint16_t* dst, const std::uint16_t* src, int count, std::uint16_t key,
+                    std::uint16_t mask);
+    void (*keyed32)(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t key,
+                    std::uint32_t mask);
+    void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
+    void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
+    // dst[i] = src[count - 1 - i].
+    void (*reverse16)(std::uint16_t* dst, const std::uint16_t* src, int count);
+    void (*reverse32)(std::uint32_t* dst, const std::uint32_t* src, int count);
+    // dst[2i] = dst[2i + 1] = src[i] for i < source_count.
+    void (*double16)(std::uint16_t* dst, const std::uint16_t* src, int source_count);
+    void (*double32)(std::uint32_t* dst, const std::uint32_t* src, int source_count);
+};
+
+// The kernels the blitters use: the widest set this processor runs, chosen once.
+const RowKernels& row_kernels();
+
+// Every set this processor can run, plain first; tests hold each against the plain one.
+std::vector<const RowKernels*> available_row_kernels();
+
+} // namespace kivo::ddraw

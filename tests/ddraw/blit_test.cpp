@@ -1,0 +1,253 @@
+// The fast blitters against their plain twins on random rectangles, formats, keys and
+// alignments, and against small pictures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/ddraw/blit.h"
+#include "core/ddraw/blit_reference.h"
+#include "core/ddraw/key_runs.h"
+#include "core/ddraw/pixel_access.h"
+#include "core/ddraw/row_kernels.h"
+#include "core/ddraw/surface_pixels.h"
+
+namespace kivo::ddraw {
+namespace {
+
+const PixelFormat all_formats[] = {formats::rgb565, formats::rgb555, formats::bgr24,
+                                   formats::xrgb8888, formats::indexed8};
+
+SurfacePixels make(Size size, PixelFormat format) { return *SurfacePixels::allocate(size, format); }
+
+std::uint32_t at(const PixelView& v, int x, int y) {
+    int b = v.format.bytes_per_pixel();
+    return load_pixel(v.row(y) + x * b, b);
+}
+
+void set(const PixelView& v, int x, int y, std::uint32_t p) {
+    int b = v.format.bytes_per_pixel();
+    store_pixel(v.row(y) + x * b, b, p);
+}
+
+// Random pixels drawn from a small palette, so that keys occur often; `blobs` makes large
+// areas of one value (sprite-like), otherwise values are scattered.
+void paint(const PixelView& v, std::mt19937& rng, bool blobs) {
+    std::uint32_t mask = pixel_value_mask(v.format);
+    std::uint32_t palette[4] = {0x1234 & mask, 0xF81F & mask, 0xABCDEF & mask, 0x00FF00FF & mask};
+    for (int y = 0; y < v.height; ++y)
+        for (int x = 0; x < v.width; ++x) {
+            unsigned pick = blobs ? ((x / 7 + y / 5) % 3 == 0 ? 1u : static_cast<unsigned>(rng() % 4))
+                                  : static_cast<unsigned>(rng() % 4);
+            set(v, x, y, palette[pick] ^ (pick == 1 ? 0 : (rng() & 0x3) & mask));
+        }
+}
+
+::testing::AssertionResult same_pixels(const PixelView& a, const PixelView& b) {
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (at(a, x, y) != at(b, x, y))
+                return ::testing::AssertionFailure()
+                       << "first difference at (" << x << ", " << y << "): " << std::hex
+                       << at(a, x, y) << " vs " << at(b, x, y);
+    return ::testing::AssertionSuccess();
+}
+
+Rect random_rect(std::mt19937& rng, Size bounds) {
+    int w = 1 + static_cast<int>(rng() % static_cast<unsigned>(bounds.width));
+    int h = 1 + static_cast<int>(rng() % static_cast<unsigned>(bounds.height));
+    int x = static_cast<int>(rng() % static_cast<unsigned>(bounds.width - w + 1));
+    int y = static_cast<int>(rng() % static_cast<unsigned>(bounds.height - h + 1));
+    return {x, y, w, h};
+}
+
+SourceKey key_for(const PixelFormat& format) {
+    std::uint32_t mask = color_bits_mask(format);
+    return {0xF81F & mask & pixel_value_mask(format), 0xF81F & mask & pixel_value_mask(format), mask};
+}
+
+class RandomBlits : public ::testing::TestWithParam<PixelFormat> {
+  protected:
+    std::mt19937 rng{1234};
+    Size size{83, 41};
+};
+
+TEST_P(RandomBlits, CopyAndKeyedCopyMatchReference) {
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        SurfacePixels src = make(size, GetParam()), fast = make(size, GetParam()),
+                      plain = make(size, GetParam());
+        paint(src.view(), rng, round % 2 == 0);
+        paint(fast.view(), rng, false);
+        reference::copy_rect(plain.view(), {0, 0}, fast.view(), {0, 0, size.width, size.height});
+        Rect from = random_rect(rng, size);
+        Rect to = random_rect(rng, {size.width - from.width + 1, size.height - from.height + 1});
+        SourceKey key = key_for(GetParam());
+        if (round % 3 == 0) {
+            copy_rect(fast.view(), {to.x, to.y}, src.view(), from);
+            reference::copy_rect(plain.view(), {to.x, to.y}, src.view(), from);
+        } else {
+            KeyRuns runs = KeyRuns::build(src.view(), key);
+            copy_rect_keyed(fast.view(), {to.x, to.y}, src.view(), from, key,
+                            round % 3 == 1 ? &runs : nullptr);
+            reference::copy_rect_keyed(plain.view(), {to.x, to.y}, src.view(), from, key);
+        }
+        ASSERT_TRUE(same_pixels(fast.view(), plain.view()));
+    }
+}
+
+TEST_P(RandomBlits, OverlappingCopiesWithinOneSurfaceMatchReference) {
+    for (int round = 0; round < 200; ++round) {
+        SCOPED_TRACE(round);
+        SurfacePixels fast = make(size, GetParam()), plain = make(size, GetParam());
+        paint(fast.view(), rng, false);
+        reference::copy_rect(plain.view(), {0, 0}, fast.view(), {0, 0, size.width, size.height});
+        Rect from = random_rect(rng, {size.width / 2, size.height / 2});
+        from.x += static_cast<int>(rng() % 8);
+        from.y += static_cast<int>(rng() % 8);
+        Point to{from.x + static_cast<int>(rng() % 9) - 4, from.y + static_cast<int>(rng() % 9) - 4};
+        to.x = std::max(0, to.x);
+        to.y = std::max(0, to.y);
+        SourceKey key = key_for(GetParam());
+        switch (round % 3) {
+        case 0:
+            copy_rect(fast.view(), to, fast.view(), from);
+            reference::copy_rect(plain.view(), to, plain.view(), from);
+            break;
+        case 1:
+            copy_rect_keyed(fast.view(), to, fast.view(), from, key);
+            reference::copy_rect_keyed(plain.view(), to, plain.view(), from, key);
+            break;
+        default: {
+            Stretch s{{to.x, to.y, from.width, from.height}, from, {0, 0, size.width, size.height},
+                      true, true, std::nullopt};
+            stretch_rect(fast.view(), fast.view(), s);
+            reference::stretch_rect(plain.view(), plain.view(), s);
+        }
+        }
+        ASSERT_TRUE(same_pixels(fast.view(), plain.view()));
+    }
+}
+
+TEST_P(RandomBlits, FillMatchesReference) {
+    for (int round = 0; round < 100; ++round) {
+        SurfacePixels fast = make(size, GetParam()), plain = make(size, GetParam());
+        Rect area = round == 0 ? Rect{0, 0, size.width, size.height} : random_rect(rng, size);
+        std::uint32_t value = static_cast<std::uint32_t>(rng()) & pixel_value_mask(GetParam());
+        if (round % 4 == 1) value = 0x4242 & pixel_value_mask(GetParam()); // equal bytes
+        fill_rect(fast.view(), area, value);
+        reference::fill_rect(plain.view(), area, value);
+        ASSERT_TRUE(same_pixels(fast.view(), plain.view())) << area;
+    }
+}
+
+TEST_P(RandomBlits, StretchMirrorAndClipMatchReference) {
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        SurfacePixels src = make(size, GetParam()), fast = make(size, GetParam()),
+                      plain = make(size, GetParam());
+        paint(src.view(), rng, round % 2 == 0);
+        Rect from = random_rect(rng, size);
+        Rect dest = random_rect(rng, size);
+        if (round % 5 == 0) dest = {dest.x / 2, dest.y / 2, std::min(2 * from.width, size.width - dest.x / 2),
+                                    std::min(2 * from.height, size.height - dest.y / 2)};
+        Stretch s{dest, from, random_rect(rng, size), round % 3 == 1, round % 4 == 1, std::nullopt};
+        if (round % 7 == 0) s.clip = dest;
+        if (round % 2 == 1) s.key = key_for(GetParam());
+        stretch_rect(fast.view(), src.view(), s);
+        reference::stretch_rect(plain.view(), src.view(), s);
+        ASSERT_TRUE(same_pixels(fast.view(), plain.view()))
+            << "dest " << dest << " source " << from << " clip " << s.clip;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, RandomBlits, ::testing::ValuesIn(all_formats),
+                         [](const auto& param_info) { return "bpp" + std::to_string(param_info.param.bits_per_pixel) +
+                                                       "_r" + std::to_string(param_info.param.red_mask); });
+
+TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
+    auto sets = available_row_kernels();
+    const RowKernels& plain = *sets.front();
+    std::mt19937 rng(99);
+    for (const RowKernels* k : sets) {
+        SCOPED_TRACE(k->name);
+        for (int count = 0; count < 70; ++count)
+            for (int offset = 0; offset < 3; ++offset) {
+                std::vector<std::uint16_t> s16(80), a16(160), b16(160);
+                std::vector<std::uint32_t> s32(80), a32(160), b32(160);
+                for (auto& p : s16) p = (rng() % 3 == 0) ? 0xF81F : static_cast<std::uint16_t>(rng());
+                for (auto& p : s32) p = (rng() % 3 == 0) ? 0x00FF00FF : static_cast<std::uint32_t>(rng());
+                for (std::size_t i = 0; i < a16.size(); ++i) a16[i] = b16[i] = static_cast<std::uint16_t>(i);
+                for (std::size_t i = 0; i < a32.size(); ++i) a32[i] = b32[i] = static_cast<std::uint32_t>(i);
+                auto check = [&](const char* what) {
+                    ASSERT_EQ(a16, b16) << what << " count " << count << " offset " << offset;
+                    ASSERT_EQ(a32, b32) << what << " count " << count << " offset " << offset;
+                };
+                k->keyed16(&a16[offset], &s16[offset], count, 0xF81F, 0xFFFF);
+                plain.keyed16(&b16[offset], &s16[offset], count, 0xF81F, 0xFFFF);
+                k->keyed32(&a32[offset], &s32[offset], count, 0x00FF00FF & 0xFFFFFF, 0xFFFFFF);
+                plain.keyed32(&b32[offset], &s32[offset], count, 0x00FF00FF & 0xFFFFFF, 0xFFFFFF);
+                check("keyed");
+                k->fill16(&a16[offset], count, 0x1234);
+                plain.fill16(&b16[offset], count, 0x1234);
+                k->fill32(&a32[offset], count, 0x12345678);
+                plain.fill32(&b32[offset], count, 0x12345678);
+                check("fill");
+                k->reverse16(&a16[offset], &s16[offset], count);
+                plain.reverse16(&b16[offset], &s16[offset], count);
+                k->reverse32(&a32[offset], &s32[offset], count);
+                plain.reverse32(&b32[offset], &s32[offset], count);
+                check("reverse");
+                k->double16(&a16[offset], &s16[offset], count);
+                plain.double16(&b16[offset], &s16[offset], count);
+                k->double32(&a32[offset], &s32[offset], count);
+                plain.double32(&b32[offset], &s32[offset], count);
+                check("double");
+            }
+    }
+}
+
+// Small pictures worked out by hand: a 4 × 1 row stretched and mirrored.
+TEST(StretchPictures, NearestSampleAndMirrorByHand) {
+    struct Case {
+        const char* name;
+        int source_width;
+        int dest_width;
+        bool mirror;
+        std::vector<std::uint32_t> expected;
+    };
+    const Case cases[] = {
+        {"double", 4, 8, false, {1, 1, 2, 2, 3, 3, 4, 4}},
+        {"halve", 4, 2, false, {2, 4}},
+        {"three of four", 4, 3, false, {1, 3, 4}},
+        {"mirror", 4, 4, true, {4, 3, 2, 1}},
+        {"mirror doubled", 4, 8, true, {4, 4, 3, 3, 2, 2, 1, 1}},
+        {"six of four", 4, 6, false, {1, 2, 2, 3, 4, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePixels src = make({c.source_width, 1}, formats::xrgb8888);
+        SurfacePixels dst = make({c.dest_width, 1}, formats::xrgb8888);
+        for (int x = 0; x < c.source_width; ++x) set(src.view(), x, 0, static_cast<std::uint32_t>(x + 1));
+        stretch_rect(dst.view(), src.view(),
+                     {{0, 0, c.dest_width, 1}, {0, 0, c.source_width, 1}, {0, 0, c.dest_width, 1},
+                      c.mirror, false, std::nullopt});
+        std::vector<std::uint32_t> got;
+        for (int x = 0; x < c.dest_width; ++x) got.push_back(at(dst.view(), x, 0));
+        EXPECT_EQ(got, c.expected);
+    }
+}
+
+TEST(StretchPictures, ClippedStretchKeepsEachPixelsSample) {
+    // A 2 × 2 picture doubled to 4 × 4, drawn only inside a clip that starts on the second
+    // copy of the first column: each drawn pixel is the one the whole picture has there.
+    SurfacePixels src = make({2, 2}, formats::rgb565), dst = make({4, 4}, formats::rgb565);
+    set(src.view(), 0, 0, 1); set(src.view(), 1, 0, 2); set(src.view(), 0, 1, 3); set(src.view(), 1, 1, 4);
+    stretch_rect(dst.view(), src.view(), {{0, 0, 4, 4}, {0, 0, 2, 2}, {1, 1, 3, 2}, false, false, std::nullopt});
+    const std::uint32_t expected[4][4] = {{0, 0, 0, 0}, {0, 1, 2, 2}, {0, 3, 4, 4}, {0, 0, 0, 0}};
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(dst.view(), x, y), expected[y][x]) << x << "," << y;
+}
+
+} // namespace
+} // namespace kivo::ddraw
