@@ -1,0 +1,82 @@
+#include "core/text/font_cache.h"
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <tuple>
+
+#include "core/base/cp932.h"
+#include "core/text/face_names.h"
+#include "core/text/font_matcher.h"
+
+namespace kivo::text {
+namespace {
+
+// Fonts no request holds are let go of once the cache grows past this many.
+constexpr std::size_t cache_trim_size = 64;
+
+using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool>;
+
+class FontCache {
+  public:
+    std::shared_ptr<const Font> get(const FaceFile& file, const FontSize& size, int weight) {
+        FontKey key{file.path, file.index, size.height, size.width,
+                    size.embolden, size.slant, size.crisp};
+        std::lock_guard lock(m_mutex);
+        if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
+        std::shared_ptr<const Font> font = Font::open(file, size, weight);
+        if (!font) return nullptr;
+        if (m_fonts.size() >= cache_trim_size) trim();
+        m_fonts.emplace(std::move(key), font);
+        return font;
+    }
+
+  private:
+    void trim() {
+        std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+    }
+
+    std::mutex m_mutex;
+    std::map<FontKey, std::shared_ptr<const Font>> m_fonts;
+};
+
+FontCache& cache() {
+    static FontCache instance;
+    return instance;
+}
+
+} // namespace
+
+std::shared_ptr<const Font> realize(const FontDescription& description) {
+    const FamilyChoice choice = stand_in_family(cp932::to_utf8(description.face_cp932));
+    const int weight = std::max({description.weight == weights::dont_care ? weights::normal
+                                                                          : description.weight,
+                                 choice.weight});
+    const FaceFile file = match_face(choice.family, weight, description.italic);
+    if (file.path.empty()) return nullptr;
+    FontSize size;
+    size.height = description.height == 0 ? default_cell_height : description.height;
+    size.width = description.width;
+    size.embolden = weight >= weights::semi_bold && file.weight < weights::semi_bold;
+    size.slant = description.italic && !file.italic;
+    size.crisp = description.smoothing == Smoothing::crisp;
+    return cache().get(file, size, weight);
+}
+
+FontDescription stock_font_description(StockFont font) {
+    FontDescription description;
+    switch (font) {
+    case StockFont::system:
+    case StockFont::system_fixed:
+        description.height = default_cell_height;
+        description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
+        break;
+    case StockFont::gui:
+        description.height = -12; // 9 points at 96 pixels per inch
+        description.face_cp932 = cp932::from_utf8("MS UI Gothic");
+        break;
+    }
+    return description;
+}
+
+} // namespace kivo::text

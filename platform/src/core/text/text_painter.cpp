@@ -1,0 +1,259 @@
+#include "core/text/text_painter.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace kivo::text {
+namespace {
+
+// Coverage below this leaves a pixel alone where a pixel cannot be partly text.
+constexpr std::uint8_t coverage_threshold = 128;
+
+// RGB565: blended in the format's own precision, all three channels at once. The pixel is
+// spread to 0000 0GGG GGG0 0000 RRRR R000 00BB BBBB... with gaps wide enough that a 5-bit
+// weight multiplies each channel without carrying into the next.
+class Rgb565Ink {
+  public:
+    explicit Rgb565Ink(Rgb color)
+        : m_pixel(static_cast<std::uint16_t>((color.red >> 3) << 11 | (color.green >> 2) << 5 |
+                                             color.blue >> 3)),
+          m_spread(spread(m_pixel)) {}
+    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+        auto* pixel = reinterpret_cast<std::uint16_t*>(row) + x;
+        if (coverage == 255) {
+            *pixel = m_pixel;
+            return;
+        }
+        const std::uint32_t weight = (coverage + 4u) >> 3; // 0..32
+        const std::uint32_t under = spread(*pixel);
+        const std::uint32_t mixed = (((m_spread - under) * weight >> 5) + under) & spread_mask;
+        *pixel = static_cast<std::uint16_t>(mixed | mixed >> 16);
+    }
+    void fill(std::uint8_t* row, int x, int count) const {
+        std::fill_n(reinterpret_cast<std::uint16_t*>(row) + x, count, m_pixel);
+    }
+
+  private:
+    static constexpr std::uint32_t spread_mask = 0x07E0F81F;
+    static std::uint32_t spread(std::uint32_t pixel) { return (pixel | pixel << 16) & spread_mask; }
+    std::uint16_t m_pixel;
+    std::uint32_t m_spread;
+};
+
+std::uint32_t mix8(std::uint32_t over, std::uint32_t under, std::uint32_t coverage) {
+    const std::uint32_t sum = over * coverage + under * (255 - coverage) + 128;
+    return (sum + (sum >> 8)) >> 8; // sum / 255, rounded
+}
+
+// 32-bit pixels with eight-bit red, green and blue at bits 16, 8 and 0.
+class Xrgb8888Ink {
+  public:
+    explicit Xrgb8888Ink(Rgb color)
+        : m_color(color), m_pixel(std::uint32_t{color.red} << 16 | color.green << 8 | color.blue) {}
+    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+        auto* pixel = reinterpret_cast<std::uint32_t*>(row) + x;
+        if (coverage == 255) {
+            *pixel = m_pixel;
+            return;
+        }
+        const std::uint32_t under = *pixel;
+        *pixel = mix8(m_color.red, under >> 16 & 0xFF, coverage) << 16 |
+                 mix8(m_color.green, under >> 8 & 0xFF, coverage) << 8 |
+                 mix8(m_color.blue, under & 0xFF, coverage);
+    }
+    void fill(std::uint8_t* row, int x, int count) const {
+        std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x, count, m_pixel);
+    }
+
+  private:
+    Rgb m_color;
+    std::uint32_t m_pixel;
+};
+
+// One channel of a direct-color format, from its mask.
+struct Channel {
+    int shift = 0;
+    std::uint32_t max = 0; // the channel's largest value
+    explicit Channel(std::uint32_t mask)
+        : shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 0) {}
+    std::uint32_t to8(std::uint32_t pixel) const {
+        return max ? ((pixel >> shift & max) * 255 + max / 2) / max : 0;
+    }
+    std::uint32_t from8(std::uint32_t value) const {
+        return ((value * max + 127) / 255) << shift;
+    }
+};
+
+// Any direct-color format at 16, 24 or 32 bits, pixels read and written byte by byte.
+class DirectInk {
+  public:
+    DirectInk(const PixelFormat& format, Rgb color)
+        : m_bytes(format.bytes_per_pixel()), m_red(format.red_mask), m_green(format.green_mask),
+          m_blue(format.blue_mask), m_color(color),
+          m_pixel(m_red.from8(color.red) | m_green.from8(color.green) | m_blue.from8(color.blue)) {}
+    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+        std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x) * m_bytes;
+        if (coverage == 255) {
+            write(at, m_pixel);
+            return;
+        }
+        const std::uint32_t under = read(at);
+        write(at, m_red.from8(mix8(m_color.red, m_red.to8(under), coverage)) |
+                      m_green.from8(mix8(m_color.green, m_green.to8(under), coverage)) |
+                      m_blue.from8(mix8(m_color.blue, m_blue.to8(under), coverage)));
+    }
+    void fill(std::uint8_t* row, int x, int count) const {
+        for (int i = 0; i < count; ++i) write(row + static_cast<std::ptrdiff_t>(x + i) * m_bytes, m_pixel);
+    }
+
+  private:
+    std::uint32_t read(const std::uint8_t* at) const {
+        std::uint32_t value = 0;
+        for (int i = 0; i < m_bytes; ++i) value |= std::uint32_t{at[i]} << (8 * i);
+        return value;
+    }
+    void write(std::uint8_t* at, std::uint32_t value) const {
+        for (int i = 0; i < m_bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    }
+    int m_bytes;
+    Channel m_red, m_green, m_blue;
+    Rgb m_color;
+    std::uint32_t m_pixel;
+};
+
+// The palette entry nearest to a color; without a palette, 1-bit pixels are black (0) or
+// white (1) and deeper ones take index 0.
+int nearest_index(const PixelView& target, Rgb color) {
+    if (!target.palette || target.palette_size <= 0) {
+        const int light = color.red * 299 + color.green * 587 + color.blue * 114;
+        return target.format.bits_per_pixel == 1 && light >= 128 * 1000 ? 1 : 0;
+    }
+    const int entries = std::min(target.palette_size, 1 << target.format.bits_per_pixel);
+    int best = 0, best_distance = std::numeric_limits<int>::max();
+    for (int i = 0; i < entries; ++i) {
+        const PaletteEntry& e = target.palette[i];
+        const int dr = e.red - color.red, dg = e.green - color.green, db = e.blue - color.blue;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < best_distance) best = i, best_distance = distance;
+    }
+    return best;
+}
+
+// Palette formats (1, 4 and 8 bits, first pixel in the high bits): a pixel is either
+// text or left alone.
+class IndexedInk {
+  public:
+    IndexedInk(const PixelView& target, Rgb color)
+        : m_bits(target.format.bits_per_pixel), m_index(nearest_index(target, color)) {}
+    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+        if (coverage >= coverage_threshold) set(row, x);
+    }
+    void fill(std::uint8_t* row, int x, int count) const {
+        for (int i = 0; i < count; ++i) set(row, x + i);
+    }
+
+  private:
+    void set(std::uint8_t* row, int x) const {
+        const int per_byte = 8 / m_bits;
+        std::uint8_t& byte = row[x / per_byte];
+        const int shift = 8 - m_bits * (x % per_byte + 1);
+        const auto mask = static_cast<std::uint8_t>(((1 << m_bits) - 1) << shift);
+        byte = static_cast<std::uint8_t>((byte & ~mask) | ((m_index << shift) & mask));
+    }
+    int m_bits;
+    int m_index;
+};
+
+// The part of a box at (x, y) of size w × h that lies in `clip`, computed without
+// overflow for any position; empty when they do not meet.
+Rect clipped_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Rect& clip) {
+    const std::int64_t left = std::max<std::int64_t>(x, clip.left());
+    const std::int64_t top = std::max<std::int64_t>(y, clip.top());
+    const std::int64_t right = std::min<std::int64_t>(x + w, clip.right());
+    const std::int64_t bottom = std::min<std::int64_t>(y + h, clip.bottom());
+    if (right <= left || bottom <= top) return {};
+    return Rect::from_edges(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                            static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
+}
+
+Rect united(const Rect& a, const Rect& b) {
+    if (a.is_empty()) return b;
+    if (b.is_empty()) return a;
+    return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
+                            std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
+}
+
+template <typename Ink>
+void fill_box(const PixelView& target, const Rect& box, const Ink& ink) {
+    for (int y = box.top(); y < box.bottom(); ++y) ink.fill(target.row(y), box.left(), box.width);
+}
+
+template <typename Ink>
+Rect draw_glyphs(const PixelView& target, const Rect& clip, Point origin, const TextRun& run,
+                 const Ink& ink) {
+    Rect touched;
+    const std::int64_t baseline = std::int64_t{origin.y} + run.font().metrics().ascent;
+    for (const PlacedGlyph& placed : run.glyphs()) {
+        const Glyph& glyph = *placed.glyph;
+        const std::int64_t gx = origin.x + placed.pen_x + glyph.left;
+        const std::int64_t gy = baseline - glyph.top;
+        const Rect box = clipped_box(gx, gy, glyph.width, glyph.height, clip);
+        if (box.is_empty()) continue;
+        touched = united(touched, box);
+        const auto skip_x = static_cast<int>(box.left() - gx);
+        for (int y = box.top(); y < box.bottom(); ++y) {
+            const std::uint8_t* coverage =
+                glyph.coverage.data() + static_cast<std::size_t>(y - gy) * glyph.width + skip_x;
+            std::uint8_t* row = target.row(y);
+            for (int x = 0; x < box.width; ++x)
+                if (coverage[x] != 0) ink.put(row, box.left() + x, coverage[x]);
+        }
+    }
+    return touched;
+}
+
+template <typename Ink>
+Rect paint_with(const PixelView& target, const Rect& clip, Point origin, const TextRun& run,
+                const Ink& text_ink, const Ink& background_ink, bool opaque) {
+    Rect touched;
+    if (opaque) {
+        touched = clipped_box(origin.x, origin.y, run.width(), run.height(), clip);
+        if (!touched.is_empty()) fill_box(target, touched, background_ink);
+    }
+    return united(touched, draw_glyphs(target, clip, origin, run, text_ink));
+}
+
+bool is_xrgb8888(const PixelFormat& f) {
+    return f.bits_per_pixel == 32 && f.red_mask == 0xFF0000 && f.green_mask == 0xFF00 &&
+           f.blue_mask == 0xFF;
+}
+
+} // namespace
+
+Rect paint_text(const PixelView& target, Rect clip, Point origin, const TextRun& run,
+                const TextPaint& paint) {
+    if (!target.bits || run.glyphs().empty()) return {};
+    clip = clip.intersected({0, 0, target.width, target.height});
+    if (clip.is_empty()) return {};
+    const PixelFormat& format = target.format;
+    if (format == formats::rgb565)
+        return paint_with(target, clip, origin, run, Rgb565Ink(paint.text),
+                          Rgb565Ink(paint.background), paint.opaque);
+    if (is_xrgb8888(format))
+        return paint_with(target, clip, origin, run, Xrgb8888Ink(paint.text),
+                          Xrgb8888Ink(paint.background), paint.opaque);
+    if (format.is_indexed()) {
+        if (format.bits_per_pixel != 1 && format.bits_per_pixel != 4 && format.bits_per_pixel != 8)
+            return {};
+        return paint_with(target, clip, origin, run, IndexedInk(target, paint.text),
+                          IndexedInk(target, paint.background), paint.opaque);
+    }
+    if (format.bits_per_pixel < 16 || format.bits_per_pixel > 32 || format.bits_per_pixel % 8)
+        return {};
+    return paint_with(target, clip, origin, run, DirectInk(format, paint.text),
+                      DirectInk(format, paint.background), paint.opaque);
+}
+
+} // namespace kivo::text

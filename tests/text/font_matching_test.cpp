@@ -1,0 +1,84 @@
+#include "core/base/cp932.h"
+#include "core/text/font_cache.h"
+#include "core/text/font_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kivo::text {
+namespace {
+
+struct FaceCase {
+    const char* name;
+    std::string face_utf8;
+    int weight;
+    std::string family;      // the family that must come out
+    bool heavy;              // drawn bold or heavier (a bold face or synthetic bold)
+};
+
+const std::vector<FaceCase> faces = {
+    {"mincho", "ＭＳ 明朝", weights::dont_care, "IPAMincho", false},
+    {"gothic", "ＭＳ ゴシック", weights::dont_care, "IPAGothic", false},
+    {"p_gothic", "ＭＳ Ｐゴシック", weights::normal, "IPAPGothic", false},
+    {"ui_gothic", "MS UI Gothic", weights::dont_care, "IPAPGothic", false},
+    {"arial_black", "Arial Black", weights::dont_care, "DejaVu Sans", true},
+    {"latin_spelling", "ms gothic", weights::dont_care, "IPAGothic", false},
+    {"installed_family", "DejaVu Serif", weights::dont_care, "DejaVu Serif", false},
+    {"unknown", "No Such Face", weights::dont_care, "IPAGothic", false},
+    {"empty", "", weights::dont_care, "IPAGothic", false},
+    {"bold_gothic", "ＭＳ ゴシック", weights::bold, "IPAGothic", true},
+};
+
+class FontMatching : public testing::TestWithParam<FaceCase> {};
+
+TEST_P(FontMatching, FaceNameGivesItsStandIn) {
+    const FaceCase& c = GetParam();
+    FontDescription description;
+    description.height = -16;
+    description.weight = c.weight;
+    description.face_cp932 = cp932::from_utf8(c.face_utf8);
+    const auto font = realize(description);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->family(), c.family);
+    EXPECT_EQ(font->metrics().weight >= weights::bold, c.heavy) << font->metrics().weight;
+    EXPECT_EQ(font->metrics().em_pixels, 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faces, FontMatching, testing::ValuesIn(faces),
+                         [](const auto& test) { return std::string(test.param.name); });
+
+TEST(FontMatcher, FindsInstalledFilesAndCachesThem) {
+    const FaceFile first = match_face("IPAGothic", weights::normal, false);
+    ASSERT_FALSE(first.path.empty());
+    EXPECT_TRUE(std::filesystem::exists(first.path));
+    EXPECT_EQ(match_face("IPAGothic", weights::normal, false), first);
+    EXPECT_EQ(match_face("No Such Face", weights::normal, false).family, "IPAGothic");
+}
+
+TEST(FontCache, EqualRequestsShareOneFont) {
+    FontDescription description;
+    description.height = 32;
+    description.face_cp932 = cp932::from_utf8("ＭＳ 明朝");
+    const auto first = realize(description);
+    const auto second = realize(description);
+    EXPECT_EQ(first.get(), second.get());
+    description.height = 33;
+    EXPECT_NE(realize(description).get(), first.get());
+}
+
+TEST(FontCache, StockFontsAreReady) {
+    for (StockFont stock : {StockFont::system, StockFont::system_fixed, StockFont::gui}) {
+        const auto font = realize(stock_font_description(stock));
+        ASSERT_NE(font, nullptr);
+        EXPECT_GT(font->metrics().height, 0);
+    }
+    EXPECT_EQ(realize(stock_font_description(StockFont::system))->metrics().height,
+              default_cell_height);
+    EXPECT_EQ(realize(stock_font_description(StockFont::gui))->family(), "IPAPGothic");
+}
+
+} // namespace
+} // namespace kivo::text
