@@ -16,11 +16,13 @@ namespace kivo::text {
 namespace {
 
 // The process's FreeType library. Opening and closing faces goes through it and is
-// serialised; each face is then used by one thread at a time (its font's lock).
+// serialised; each face is then used by one thread at a time (its font's lock). Faces hold
+// the library, so fonts that outlive the library's own static (in other statics, at exit)
+// still close their faces on a live library.
 class Library {
   public:
-    static Library& instance() {
-        static Library library;
+    static std::shared_ptr<Library> instance() {
+        static const std::shared_ptr<Library> library(new Library);
         return library;
     }
     FT_Face open(const std::string& path, int index) {
@@ -35,12 +37,15 @@ class Library {
         FT_Done_Face(face);
     }
 
+    ~Library() {
+        if (m_library) FT_Done_FreeType(m_library);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
   private:
     Library() {
         if (FT_Init_FreeType(&m_library) != 0) m_library = nullptr;
-    }
-    ~Library() {
-        if (m_library) FT_Done_FreeType(m_library);
     }
     std::mutex m_mutex;
     FT_Library m_library = nullptr;
@@ -83,17 +88,19 @@ int scaled(long units, int em_pixels, int units_per_em) {
 } // namespace
 
 struct Font::Face {
+    std::shared_ptr<Library> library;
     FT_Face face;
-    explicit Face(FT_Face f) : face(f) {}
-    ~Face() { Library::instance().close(face); }
+    Face(std::shared_ptr<Library> owner, FT_Face f) : library(std::move(owner)), face(f) {}
+    ~Face() { library->close(face); }
     Face(const Face&) = delete;
     Face& operator=(const Face&) = delete;
 };
 
 std::shared_ptr<Font> Font::open(const FaceFile& file, const FontSize& size, int weight) {
-    FT_Face ft_face = Library::instance().open(file.path, file.index);
+    std::shared_ptr<Library> library = Library::instance();
+    FT_Face ft_face = library->open(file.path, file.index);
     if (!ft_face) return nullptr;
-    auto face = std::make_unique<Face>(ft_face);
+    auto face = std::make_unique<Face>(std::move(library), ft_face);
     if (!FT_IS_SCALABLE(ft_face) || ft_face->units_per_EM == 0) return nullptr;
 
     const int units_per_em = ft_face->units_per_EM;
