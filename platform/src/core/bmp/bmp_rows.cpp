@@ -8,9 +8,16 @@
 namespace kivo::bmp {
 
 bool copy_rows(std::span<const std::uint8_t> data, DecodedBitmap& image) {
-    std::size_t count = std::min(data.size(), image.bits.size());
+    if (data.size() >= image.bits.size()) {
+        std::memcpy(image.bits.data(), data.data(), image.bits.size());
+        return true;
+    }
+    // The last row is cut: keep its whole pixels only, so no pixel shows half its bytes.
+    std::size_t count = data.size();
+    std::size_t pixel_bytes = static_cast<std::size_t>(image.format.bytes_per_pixel());
+    count -= (count % image.row_bytes) % pixel_bytes;
     if (count) std::memcpy(image.bits.data(), data.data(), count);
-    return count == image.bits.size();
+    return false;
 }
 
 bool expand_2bit_rows(std::span<const std::uint8_t> data, DecodedBitmap& image) {
