@@ -30,6 +30,10 @@ const std::vector<FaceCase> faces = {
     {"unknown", "No Such Face", weights::dont_care, "IPAGothic", false},
     {"empty", "", weights::dont_care, "IPAGothic", false},
     {"bold_gothic", "ＭＳ ゴシック", weights::bold, "IPAGothic", true},
+    {"stock_system", "System", weights::bold, "IPAGothic", true},
+    {"stock_fixed", "FixedSys", weights::normal, "IPAGothic", false},
+    {"stock_courier", "Courier", weights::normal, "DejaVu Sans Mono", false},
+    {"stock_sans_serif", "MS Sans Serif", weights::normal, "DejaVu Sans", false},
 };
 
 class FontMatching : public testing::TestWithParam<FaceCase> {};
@@ -67,17 +71,6 @@ TEST(FontCache, EqualRequestsShareOneFont) {
     EXPECT_EQ(first.get(), second.get());
     description.height = 33;
     EXPECT_NE(realize(description).get(), first.get());
-}
-
-TEST(FontCache, StockFontsAreReady) {
-    for (StockFont stock : {StockFont::system, StockFont::system_fixed, StockFont::gui}) {
-        const auto font = realize(stock_font_description(stock));
-        ASSERT_NE(font, nullptr);
-        EXPECT_GT(font->metrics().height, 0);
-    }
-    EXPECT_EQ(realize(stock_font_description(StockFont::system))->metrics().height,
-              default_cell_height);
-    EXPECT_EQ(realize(stock_font_description(StockFont::gui))->family(), "IPAPGothic");
 }
 
 } // namespace

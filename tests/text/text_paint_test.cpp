@@ -240,16 +240,16 @@ TEST(TextFormats, EveryFormatDrawsTheSameText) {
                 const Rgb want = reference.rgb(x, y), got = canvas.rgb(x, y);
                 if (c.format.is_indexed()) {
                     // Each pixel is text (white) or not; clear coverage decides.
-                    if (want.red >= 160) {
+                    if (want.r >= 160) {
                         ASSERT_EQ(got, white) << x << ',' << y;
-                    } else if (want.red <= 96) {
+                    } else if (want.r <= 96) {
                         ASSERT_EQ(got, black) << x << ',' << y;
                     }
                     continue;
                 }
-                ASSERT_NEAR(got.red, want.red, c.tolerance) << x << ',' << y;
-                ASSERT_NEAR(got.green, want.green, c.tolerance) << x << ',' << y;
-                ASSERT_NEAR(got.blue, want.blue, c.tolerance) << x << ',' << y;
+                ASSERT_NEAR(got.r, want.r, c.tolerance) << x << ',' << y;
+                ASSERT_NEAR(got.g, want.g, c.tolerance) << x << ',' << y;
+                ASSERT_NEAR(got.b, want.b, c.tolerance) << x << ',' << y;
             }
     }
 }
@@ -266,8 +266,8 @@ TEST(TextFormats, BlendingKeepsChannelsApart) {
         for (int y = 2; y < 2 + run.height(); ++y)
             for (int x = 2; x < 2 + run.width(); ++x) {
                 const Rgb p = canvas.rgb(x, y);
-                ASSERT_EQ(p.green, 0) << x << ',' << y;
-                ASSERT_NEAR(p.red + p.blue, 255, 24) << x << ',' << y;
+                ASSERT_EQ(p.g, 0) << x << ',' << y;
+                ASSERT_NEAR(p.r + p.b, 255, 24) << x << ',' << y;
             }
     }
 }

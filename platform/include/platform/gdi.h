@@ -304,3 +304,68 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
 
 // ---- Text (fonts, TextOutA and the context's text state) --------------------------------
 // Declared by the text area of the platform in this block.
+//
+// What we implement: fonts made from a face name in code page 932 (the Japanese system
+// faces are matched to installed stand-ins), a height that is the cell height when positive
+// and the character (em) height when negative, a width, a weight (bold is synthesised for a
+// face that has none), italic and the quality (NONANTIALIASED_QUALITY draws each pixel as
+// text or background; every other quality anti-aliases). TextOutA draws a code page 932
+// text with its cell's top-left at (x, y) (TA_TOP | TA_LEFT), in the text color, filling
+// the cell box with the background color first when the background mode is OPAQUE.
+// GetTextExtentPoint32A measures exactly what TextOutA draws.
+// What we leave out: escapement and orientation (text is horizontal), underline and
+// strike-out (recorded, reported by GetTextMetricsA, not drawn), text alignment other than
+// TA_TOP | TA_LEFT, kerning, character sets other than the one code page.
+// How we differ: a malformed byte sequence (a lead byte with no valid trail byte) draws
+// one replacement glyph for its first byte and never reads past `count`. Font sizes are
+// limited to 1024 pixels.
+
+struct TEXTMETRICA {
+    LONG tmHeight;
+    LONG tmAscent;
+    LONG tmDescent;
+    LONG tmInternalLeading;
+    LONG tmExternalLeading;
+    LONG tmAveCharWidth;
+    LONG tmMaxCharWidth;
+    LONG tmWeight;
+    LONG tmOverhang;
+    LONG tmDigitizedAspectX;
+    LONG tmDigitizedAspectY;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+};
+using LPTEXTMETRICA = TEXTMETRICA*;
+
+// tmPitchAndFamily bits (TMPF_FIXED_PITCH set means the font is NOT fixed pitch).
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
+
+// Returns a font handle; the caller deletes it with DeleteObject. `face` may be null (the
+// default face); at most LF_FACESIZE - 1 bytes of it are read.
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
+                  DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
+                  DWORD out_precision, DWORD clip_precision, DWORD quality,
+                  DWORD pitch_and_family, LPCSTR face);
+// As CreateFontA; lfFaceName is read up to its first NUL or its LF_FACESIZE bytes.
+HFONT CreateFontIndirectA(const LOGFONTA* font);
+
+// `count` is in bytes; the text need not be NUL-terminated.
+BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count);
+BOOL GetTextExtentPoint32A(HDC dc, LPCSTR text, int count, LPSIZE size);
+BOOL GetTextMetricsA(HDC dc, LPTEXTMETRICA metrics);
+
+COLORREF SetTextColor(HDC dc, COLORREF color); // the previous color, CLR_INVALID on failure
+COLORREF GetTextColor(HDC dc);
+COLORREF SetBkColor(HDC dc, COLORREF color);
+COLORREF GetBkColor(HDC dc);
+int SetBkMode(HDC dc, int mode); // the previous mode, 0 on failure
+int GetBkMode(HDC dc);

@@ -31,7 +31,12 @@ constexpr std::array stand_ins = {
     StandIn{"Arial", "DejaVu Sans", 0},
     StandIn{"Times New Roman", "DejaVu Serif", 0},
     StandIn{"Courier New", "DejaVu Sans Mono", 0},
+    StandIn{"Courier", "DejaVu Sans Mono", 0},
+    StandIn{"MS Sans Serif", "DejaVu Sans", 0},
+    // The platform's own stock faces.
     StandIn{"System", "IPAGothic", 0},
+    StandIn{"FixedSys", "IPAGothic", 0},
+    StandIn{"Terminal", "IPAGothic", 0},
 };
 
 bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {

@@ -63,20 +63,4 @@ std::shared_ptr<const Font> realize(const FontDescription& description) {
     return cache().get(file, size, weight);
 }
 
-FontDescription stock_font_description(StockFont font) {
-    FontDescription description;
-    switch (font) {
-    case StockFont::system:
-    case StockFont::system_fixed:
-        description.height = default_cell_height;
-        description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
-        break;
-    case StockFont::gui:
-        description.height = -12; // 9 points at 96 pixels per inch
-        description.face_cp932 = cp932::from_utf8("MS UI Gothic");
-        break;
-    }
-    return description;
-}
-
 } // namespace kivo::text

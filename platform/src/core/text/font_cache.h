@@ -18,13 +18,4 @@ inline constexpr int default_cell_height = 16;
 // from any thread.
 std::shared_ptr<const Font> realize(const FontDescription& description);
 
-// The fonts the platform keeps ready for every device context.
-enum class StockFont {
-    system,      // a new context's font: the default face, default size
-    system_fixed,
-    gui,         // dialogs and controls: the Japanese UI face at 9 points
-};
-
-FontDescription stock_font_description(StockFont font);
-
 } // namespace kivo::text

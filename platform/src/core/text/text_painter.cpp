@@ -1,7 +1,6 @@
 #include "core/text/text_painter.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -17,8 +16,7 @@ constexpr std::uint8_t coverage_threshold = 128;
 class Rgb565Ink {
   public:
     explicit Rgb565Ink(Rgb color)
-        : m_pixel(static_cast<std::uint16_t>((color.red >> 3) << 11 | (color.green >> 2) << 5 |
-                                             color.blue >> 3)),
+        : m_pixel(static_cast<std::uint16_t>((color.r >> 3) << 11 | (color.g >> 2) << 5 | color.b >> 3)),
           m_spread(spread(m_pixel)) {}
     void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
         auto* pixel = reinterpret_cast<std::uint16_t*>(row) + x;
@@ -42,16 +40,16 @@ class Rgb565Ink {
     std::uint32_t m_spread;
 };
 
-std::uint32_t mix8(std::uint32_t over, std::uint32_t under, std::uint32_t coverage) {
+std::uint8_t mix8(std::uint32_t over, std::uint32_t under, std::uint32_t coverage) {
     const std::uint32_t sum = over * coverage + under * (255 - coverage) + 128;
-    return (sum + (sum >> 8)) >> 8; // sum / 255, rounded
+    return static_cast<std::uint8_t>((sum + (sum >> 8)) >> 8); // sum / 255, rounded
 }
 
 // 32-bit pixels with eight-bit red, green and blue at bits 16, 8 and 0.
 class Xrgb8888Ink {
   public:
     explicit Xrgb8888Ink(Rgb color)
-        : m_color(color), m_pixel(std::uint32_t{color.red} << 16 | color.green << 8 | color.blue) {}
+        : m_color(color), m_pixel(std::uint32_t{color.r} << 16 | color.g << 8 | color.b) {}
     void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
         auto* pixel = reinterpret_cast<std::uint32_t*>(row) + x;
         if (coverage == 255) {
@@ -59,9 +57,9 @@ class Xrgb8888Ink {
             return;
         }
         const std::uint32_t under = *pixel;
-        *pixel = mix8(m_color.red, under >> 16 & 0xFF, coverage) << 16 |
-                 mix8(m_color.green, under >> 8 & 0xFF, coverage) << 8 |
-                 mix8(m_color.blue, under & 0xFF, coverage);
+        *pixel = std::uint32_t{mix8(m_color.r, under >> 16 & 0xFF, coverage)} << 16 |
+                 std::uint32_t{mix8(m_color.g, under >> 8 & 0xFF, coverage)} << 8 |
+                 mix8(m_color.b, under & 0xFF, coverage);
     }
     void fill(std::uint8_t* row, int x, int count) const {
         std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x, count, m_pixel);
@@ -72,27 +70,14 @@ class Xrgb8888Ink {
     std::uint32_t m_pixel;
 };
 
-// One channel of a direct-color format, from its mask.
-struct Channel {
-    int shift = 0;
-    std::uint32_t max = 0; // the channel's largest value
-    explicit Channel(std::uint32_t mask)
-        : shift(mask ? std::countr_zero(mask) : 0), max(mask ? mask >> shift : 0) {}
-    std::uint32_t to8(std::uint32_t pixel) const {
-        return max ? ((pixel >> shift & max) * 255 + max / 2) / max : 0;
-    }
-    std::uint32_t from8(std::uint32_t value) const {
-        return ((value * max + 127) / 255) << shift;
-    }
-};
-
 // Any direct-color format at 16, 24 or 32 bits, pixels read and written byte by byte.
 class DirectInk {
   public:
     DirectInk(const PixelFormat& format, Rgb color)
-        : m_bytes(format.bytes_per_pixel()), m_red(format.red_mask), m_green(format.green_mask),
-          m_blue(format.blue_mask), m_color(color),
-          m_pixel(m_red.from8(color.red) | m_green.from8(color.green) | m_blue.from8(color.blue)) {}
+        : m_bytes(format.bytes_per_pixel()), m_red(ChannelField::from_mask(format.red_mask)),
+          m_green(ChannelField::from_mask(format.green_mask)),
+          m_blue(ChannelField::from_mask(format.blue_mask)), m_color(color),
+          m_pixel(m_red.encode(color.r) | m_green.encode(color.g) | m_blue.encode(color.b)) {}
     void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
         std::uint8_t* at = row + static_cast<std::ptrdiff_t>(x) * m_bytes;
         if (coverage == 255) {
@@ -100,9 +85,9 @@ class DirectInk {
             return;
         }
         const std::uint32_t under = read(at);
-        write(at, m_red.from8(mix8(m_color.red, m_red.to8(under), coverage)) |
-                      m_green.from8(mix8(m_color.green, m_green.to8(under), coverage)) |
-                      m_blue.from8(mix8(m_color.blue, m_blue.to8(under), coverage)));
+        write(at, m_red.encode(mix8(m_color.r, m_red.decode(under), coverage)) |
+                      m_green.encode(mix8(m_color.g, m_green.decode(under), coverage)) |
+                      m_blue.encode(mix8(m_color.b, m_blue.decode(under), coverage)));
     }
     void fill(std::uint8_t* row, int x, int count) const {
         for (int i = 0; i < count; ++i) write(row + static_cast<std::ptrdiff_t>(x + i) * m_bytes, m_pixel);
@@ -118,7 +103,7 @@ class DirectInk {
         for (int i = 0; i < m_bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     int m_bytes;
-    Channel m_red, m_green, m_blue;
+    ChannelField m_red, m_green, m_blue;
     Rgb m_color;
     std::uint32_t m_pixel;
 };
@@ -127,14 +112,14 @@ class DirectInk {
 // white (1) and deeper ones take index 0.
 int nearest_index(const PixelView& target, Rgb color) {
     if (!target.palette || target.palette_size <= 0) {
-        const int light = color.red * 299 + color.green * 587 + color.blue * 114;
+        const int light = color.r * 299 + color.g * 587 + color.b * 114;
         return target.format.bits_per_pixel == 1 && light >= 128 * 1000 ? 1 : 0;
     }
     const int entries = std::min(target.palette_size, 1 << target.format.bits_per_pixel);
     int best = 0, best_distance = std::numeric_limits<int>::max();
     for (int i = 0; i < entries; ++i) {
         const PaletteEntry& e = target.palette[i];
-        const int dr = e.red - color.red, dg = e.green - color.green, db = e.blue - color.blue;
+        const int dr = e.red - color.r, dg = e.green - color.g, db = e.blue - color.b;
         const int distance = dr * dr + dg * dg + db * db;
         if (distance < best_distance) best = i, best_distance = distance;
     }

@@ -4,20 +4,12 @@
 // background is opaque. Nothing is drawn outside the clip.
 #pragma once
 
-#include <cstdint>
-
 #include "core/base/geometry.h"
+#include "core/pixels/color.h"
 #include "core/pixels/pixel_format.h"
 #include "core/text/text_run.h"
 
 namespace kivo::text {
-
-struct Rgb {
-    std::uint8_t red = 0;
-    std::uint8_t green = 0;
-    std::uint8_t blue = 0;
-    friend bool operator==(const Rgb&, const Rgb&) = default;
-};
 
 struct TextPaint {
     Rgb text;
