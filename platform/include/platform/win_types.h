@@ -57,7 +57,6 @@ KIVO_DECLARE_HANDLE(HMENU);
 KIVO_DECLARE_HANDLE(HICON);
 KIVO_DECLARE_HANDLE(HCURSOR);
 KIVO_DECLARE_HANDLE(HDC);
-KIVO_DECLARE_HANDLE(HGDIOBJ);
 KIVO_DECLARE_HANDLE(HBITMAP);
 KIVO_DECLARE_HANDLE(HBRUSH);
 KIVO_DECLARE_HANDLE(HPEN);
@@ -65,6 +64,9 @@ KIVO_DECLARE_HANDLE(HFONT);
 KIVO_DECLARE_HANDLE(HRGN);
 KIVO_DECLARE_HANDLE(HPALETTE);
 using HANDLE = void*;
+// Any GDI object handle (bitmap, pen, brush, font, palette) passes where an HGDIOBJ is
+// asked for, as programs written for the platform expect (DeleteObject(bitmap)).
+using HGDIOBJ = void*;
 using HMODULE = HINSTANCE;
 using HGLOBAL = HANDLE;
 
