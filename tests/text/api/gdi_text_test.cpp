@@ -42,7 +42,7 @@ class GdiText : public testing::Test {
     }
     void TearDown() override {
         gdi::destroy_target_dc(dc);
-        for (HFONT font : fonts) gdi::ObjectTable::instance().remove(reinterpret_cast<std::uintptr_t>(font));
+        for (HFONT font : fonts) DeleteObject(font);
     }
 
     // Makes a font the way the framework's text drawing does, and selects it.
@@ -53,8 +53,7 @@ class GdiText : public testing::Test {
                                  FF_ROMAN | DEFAULT_PITCH, face.c_str());
         ASSERT_NE(font, nullptr);
         fonts.push_back(font);
-        gdi::DcAccess access(dc);
-        ASSERT_NE(access->select(reinterpret_cast<std::uintptr_t>(font)), 0u);
+        ASSERT_NE(SelectObject(dc, font), nullptr);
     }
     SIZE extent(const std::string& bytes) {
         SIZE size{-1, -1};

@@ -18,16 +18,16 @@ class Rgb565Ink {
     explicit Rgb565Ink(Rgb color)
         : m_pixel(static_cast<std::uint16_t>((color.r >> 3) << 11 | (color.g >> 2) << 5 | color.b >> 3)),
           m_spread(spread(m_pixel)) {}
-    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+    // One glyph row: every pixel is mixed, none skipped, so the loop has no branches to
+    // mispredict on the coverage pattern (weight 0 leaves a pixel, 32 replaces it).
+    void put_row(std::uint8_t* row, int x, const std::uint8_t* coverage, int count) const {
         auto* pixel = reinterpret_cast<std::uint16_t*>(row) + x;
-        if (coverage == 255) {
-            *pixel = m_pixel;
-            return;
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t weight = (coverage[i] + 4u) >> 3;
+            const std::uint32_t under = spread(pixel[i]);
+            const std::uint32_t mixed = (((m_spread - under) * weight >> 5) + under) & spread_mask;
+            pixel[i] = static_cast<std::uint16_t>(mixed | mixed >> 16);
         }
-        const std::uint32_t weight = (coverage + 4u) >> 3; // 0..32
-        const std::uint32_t under = spread(*pixel);
-        const std::uint32_t mixed = (((m_spread - under) * weight >> 5) + under) & spread_mask;
-        *pixel = static_cast<std::uint16_t>(mixed | mixed >> 16);
     }
     void fill(std::uint8_t* row, int x, int count) const {
         std::fill_n(reinterpret_cast<std::uint16_t*>(row) + x, count, m_pixel);
@@ -50,16 +50,17 @@ class Xrgb8888Ink {
   public:
     explicit Xrgb8888Ink(Rgb color)
         : m_color(color), m_pixel(std::uint32_t{color.r} << 16 | color.g << 8 | color.b) {}
-    void put(std::uint8_t* row, int x, std::uint8_t coverage) const {
+    // One glyph row, every pixel mixed (coverage 0 keeps it exactly, 255 replaces it); the
+    // unused top byte is kept.
+    void put_row(std::uint8_t* row, int x, const std::uint8_t* coverage, int count) const {
         auto* pixel = reinterpret_cast<std::uint32_t*>(row) + x;
-        if (coverage == 255) {
-            *pixel = m_pixel;
-            return;
+        for (int i = 0; i < count; ++i) {
+            const std::uint32_t under = pixel[i], c = coverage[i];
+            pixel[i] = (under & 0xFF000000) |
+                       std::uint32_t{mix8(m_color.r, under >> 16 & 0xFF, c)} << 16 |
+                       std::uint32_t{mix8(m_color.g, under >> 8 & 0xFF, c)} << 8 |
+                       mix8(m_color.b, under & 0xFF, c);
         }
-        const std::uint32_t under = *pixel;
-        *pixel = std::uint32_t{mix8(m_color.r, under >> 16 & 0xFF, coverage)} << 16 |
-                 std::uint32_t{mix8(m_color.g, under >> 8 & 0xFF, coverage)} << 8 |
-                 mix8(m_color.b, under & 0xFF, coverage);
     }
     void fill(std::uint8_t* row, int x, int count) const {
         std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x, count, m_pixel);
@@ -170,6 +171,22 @@ Rect united(const Rect& a, const Rect& b) {
                             std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
 }
 
+// Inks without a row loop of their own put pixel by pixel, skipping bare ones.
+template <typename Ink>
+concept HasRowLoop = requires(const Ink& ink, std::uint8_t* row, const std::uint8_t* coverage) {
+    ink.put_row(row, 0, coverage, 0);
+};
+
+template <typename Ink>
+void put_row(const Ink& ink, std::uint8_t* row, int x, const std::uint8_t* coverage, int count) {
+    if constexpr (HasRowLoop<Ink>) {
+        ink.put_row(row, x, coverage, count);
+    } else {
+        for (int i = 0; i < count; ++i)
+            if (coverage[i] != 0) ink.put(row, x + i, coverage[i]);
+    }
+}
+
 template <typename Ink>
 void fill_box(const PixelView& target, const Rect& box, const Ink& ink) {
     for (int y = box.top(); y < box.bottom(); ++y) ink.fill(target.row(y), box.left(), box.width);
@@ -191,9 +208,7 @@ Rect draw_glyphs(const PixelView& target, const Rect& clip, Point origin, const 
         for (int y = box.top(); y < box.bottom(); ++y) {
             const std::uint8_t* coverage =
                 glyph.coverage.data() + static_cast<std::size_t>(y - gy) * glyph.width + skip_x;
-            std::uint8_t* row = target.row(y);
-            for (int x = 0; x < box.width; ++x)
-                if (coverage[x] != 0) ink.put(row, box.left() + x, coverage[x]);
+            put_row(ink, target.row(y), box.left(), coverage, box.width);
         }
     }
     return touched;
