@@ -91,7 +91,7 @@ HBITMAP create_dib_section(const kivo::bmp::DecodedBitmap& image) {
     if (!bits || GetObjectA(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) ||
         static_cast<std::size_t>(section.dsBm.bmWidthBytes) != image.row_bytes ||
         section.dsBm.bmHeight != image.height) {
-        DeleteObject(reinterpret_cast<HGDIOBJ>(bitmap));
+        DeleteObject(bitmap);
         return nullptr;
     }
     std::memcpy(bits, image.bits.data(), image.bits.size());
