@@ -8,3 +8,4 @@
 #include "platform/user.h"
 #include "platform/resources.h"
 #include "platform/gdi.h"
+#include "platform/mmsystem.h"
