@@ -66,6 +66,7 @@ constexpr HRESULT DDERR_NOTFLIPPABLE = kivo_make_ddhresult(582);
 constexpr HRESULT DDERR_NOTLOCKED = kivo_make_ddhresult(584);
 constexpr HRESULT DDERR_CANTCREATEDC = kivo_make_ddhresult(585);
 constexpr HRESULT DDERR_NODC = kivo_make_ddhresult(586);
+constexpr HRESULT DDERR_WRONGMODE = kivo_make_ddhresult(587);
 constexpr HRESULT DDERR_IMPLICITLYCREATED = kivo_make_ddhresult(588);
 constexpr HRESULT DDERR_UNSUPPORTEDMODE = kivo_make_ddhresult(590);
 constexpr HRESULT DDERR_DCALREADYCREATED = kivo_make_ddhresult(620);

@@ -1,0 +1,90 @@
+#include "core/ddraw/blit_ops.h"
+
+#include "core/ddraw/desktop_blit.h"
+#include "core/ddraw/faults.h"
+
+namespace kivo::ddraw {
+namespace {
+
+bool inside(const Rect& r, const Rect& bounds) {
+    return !r.is_empty() && r.intersected(bounds) == r;
+}
+
+bool is_primary(const Surface& s) {
+    return s.role() == SurfaceRole::desktop_primary || s.role() == SurfaceRole::screen_primary;
+}
+
+Result check_surfaces(const Surface& dest, const Surface* source) {
+    if (dest.is_lost() || (source && source->is_lost())) return Result::surface_lost;
+    if (dest.is_busy() || (source && source->is_busy())) return Result::surface_busy;
+    if (source && !source->has_pixels()) return Result::unsupported;
+    if (source && dest.has_pixels() && !(source->format() == dest.format()))
+        return Result::invalid_pixel_format;
+    return Result::ok;
+}
+
+// The key a keyed blit leaves out, and the source's run description when it applies.
+void choose_key(Surface& source, const BlitRequest& request, Drawing& drawing) {
+    if (request.key_override) {
+        drawing.key = request.key_override;
+    } else if (request.keyed && source.source_key()) {
+        drawing.key = source.source_key();
+        drawing.runs = source.key_runs_for_keyed_blit();
+    }
+}
+
+Result draw(Surface& dest, const Drawing& drawing) {
+    const Rect clip = drawing.dest.intersected(dest.bounds());
+    if (dest.role() == SurfaceRole::desktop_primary) {
+        std::uintptr_t window = dest.clipper() ? dest.clipper()->window() : 0;
+        return draw_on_desktop(drawing, clip, window);
+    }
+    apply_drawing(dest.pixels(), {0, 0}, drawing, clip);
+    dest.note_written();
+    return Result::ok;
+}
+
+} // namespace
+
+Result blit(Surface& dest, const BlitRequest& request) {
+    if (!request.color_fill && !request.source) return Result::invalid_params;
+    Surface* source = request.color_fill ? nullptr : request.source;
+    if (Result r = check_surfaces(dest, source); r != Result::ok) return r;
+
+    Drawing drawing;
+    drawing.dest = request.dest.value_or(dest.bounds());
+    if (drawing.dest.is_empty()) return Result::invalid_rect;
+    if (!dest.clipper() && !inside(drawing.dest, dest.bounds())) return Result::invalid_rect;
+    if (request.color_fill) {
+        drawing.fill = true;
+        drawing.fill_value = request.fill_value & pixel_value_mask(dest.format());
+    } else {
+        drawing.source_rect = request.source_rect.value_or(source->bounds());
+        if (!inside(drawing.source_rect, source->bounds())) return Result::invalid_rect;
+        drawing.source = source->pixels();
+        drawing.mirror_x = request.mirror_x;
+        drawing.mirror_y = request.mirror_y;
+        choose_key(*source, request, drawing);
+    }
+    if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
+    return draw(dest, drawing);
+}
+
+Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
+                 bool keyed) {
+    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
+    if (dest.clipper()) return Result::fast_blit_cannot_clip;
+    Drawing drawing;
+    drawing.source_rect = source_rect.value_or(source.bounds());
+    if (!inside(drawing.source_rect, source.bounds())) return Result::invalid_rect;
+    drawing.dest = {at.x, at.y, drawing.source_rect.width, drawing.source_rect.height};
+    if (!inside(drawing.dest, dest.bounds())) return Result::invalid_rect;
+    drawing.source = source.pixels();
+    BlitRequest request;
+    request.keyed = keyed;
+    choose_key(source, request, drawing);
+    if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
+    return draw(dest, drawing);
+}
+
+} // namespace kivo::ddraw

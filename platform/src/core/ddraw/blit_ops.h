@@ -1,0 +1,34 @@
+// Blits between surfaces as the service answers them: the checks every blit makes (lost,
+// busy, rectangles inside their surfaces, formats), then the drawing, then the
+// notification that the destination changed.
+#pragma once
+
+#include <optional>
+
+#include "core/ddraw/surface.h"
+
+namespace kivo::ddraw {
+
+struct BlitRequest {
+    std::optional<Rect> dest;         // none: the whole destination
+    Surface* source = nullptr;        // none for a color fill
+    std::optional<Rect> source_rect;  // none: the whole source
+    bool color_fill = false;
+    std::uint32_t fill_value = 0;
+    bool keyed = false;               // leave out the source's key pixels
+    std::optional<SourceKey> key_override;
+    bool mirror_x = false;
+    bool mirror_y = false;
+};
+
+// A rectangle outside its surface is refused, except the destination of a surface with a
+// clipper, which is cut to the surface (and, for the desktop, to the clipper's window).
+// The sizes may differ: the source is then stretched by nearest sample.
+Result blit(Surface& dest, const BlitRequest& request);
+
+// An unstretched copy to (x, y); the whole copy must fit in the destination. Refused onto
+// a surface with a clipper, which a fast blit does not honour.
+Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
+                 bool keyed);
+
+} // namespace kivo::ddraw

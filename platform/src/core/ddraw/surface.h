@@ -1,0 +1,107 @@
+// A DirectDraw surface in the core: its pixels, its color key, whether it is locked or
+// has a device context out, whether it is lost, and its place in a flipping chain.
+//
+// Surfaces are drawn on by one thread at a time (the one that composes frames); the lost
+// state alone may be set from any thread (the test panel, a display mode change).
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <optional>
+
+#include "core/base/geometry.h"
+#include "core/ddraw/clipper.h"
+#include "core/ddraw/key_runs.h"
+#include "core/ddraw/result.h"
+#include "core/ddraw/source_key.h"
+#include "core/ddraw/surface_pixels.h"
+
+namespace kivo::ddraw {
+
+enum class SurfaceRole {
+    offscreen,
+    desktop_primary, // the desktop in normal mode: blits land in windows
+    screen_primary,  // the whole screen in exclusive mode; the front of a flipping chain
+    back_buffer,     // the back of a flipping chain
+};
+
+struct LockedPixels {
+    PixelView pixels;    // the whole surface
+    std::uint8_t* start; // the locked rectangle's first pixel
+};
+
+class Surface {
+  public:
+    // Null when the size is out of range or the memory cannot be had.
+    static std::shared_ptr<Surface> create(SurfaceRole role, Size size, PixelFormat format);
+    // The desktop in normal mode has no pixels of its own.
+    static std::shared_ptr<Surface> create_desktop(Size size, PixelFormat format);
+
+    SurfaceRole role() const { return m_role; }
+    Size size() const { return m_size; }
+    const PixelFormat& format() const { return m_format; }
+    Rect bounds() const { return {0, 0, m_size.width, m_size.height}; }
+    bool has_pixels() const { return m_pixels.has_value(); }
+    PixelView pixels() const { return m_pixels ? m_pixels->view() : PixelView{}; }
+
+    bool is_lost() const { return m_lost.load(); }
+    void make_lost() { m_lost.store(true); }
+    // Clears the lost state (with the back buffer's, for the front of a chain). Refused
+    // when the display now has another format (or, for the screen, another size) than the
+    // surface was made for. The pixels stay as they were.
+    Result restore();
+    // Surfaces made in the display's format follow it: they cannot be restored into
+    // another one.
+    void follow_display(bool follows) { m_follows_display = follows; }
+    // Locked by Lock or by an outstanding device context.
+    bool is_busy() const { return m_locked || m_dc_out; }
+
+    Result lock(std::optional<Rect> rect, bool read_only, LockedPixels& out);
+    Result unlock();
+    Result begin_device_context();
+    Result end_device_context();
+    bool has_device_context() const { return m_dc_out; }
+
+    const std::optional<SourceKey>& source_key() const { return m_key; }
+    void set_source_key(std::optional<SourceKey> key);
+    // The description of this surface's opaque runs under its key, made once the surface
+    // has been the source of keyed blits twice since it was last written (a surface drawn
+    // on before every use would pay for the scan and gain nothing); null before.
+    const KeyRuns* key_runs_for_keyed_blit();
+
+    // Every write into the pixels ends here: it drops the key-run description and, for
+    // the screen itself, shows the new picture.
+    void note_written();
+
+    const std::shared_ptr<Clipper>& clipper() const { return m_clipper; }
+    void set_clipper(std::shared_ptr<Clipper> clipper) { m_clipper = std::move(clipper); }
+
+    // Flipping chain: the front holds its back buffer.
+    const std::shared_ptr<Surface>& back_buffer() const { return m_back; }
+    void attach_back_buffer(std::shared_ptr<Surface> back) { m_back = std::move(back); }
+    // Exchanges the pixels of front and back (the objects stay) and shows the new front.
+    Result flip();
+
+    // Shows the pixels full screen (exclusive-mode primary surfaces only).
+    void show() const;
+
+  private:
+    Surface(SurfaceRole role, Size size, PixelFormat format, std::optional<SurfacePixels> pixels);
+
+    const SurfaceRole m_role;
+    const Size m_size;
+    const PixelFormat m_format;
+    std::optional<SurfacePixels> m_pixels;
+    std::atomic<bool> m_lost{false};
+    bool m_follows_display = true;
+    bool m_locked = false;
+    bool m_locked_read_only = false;
+    bool m_dc_out = false;
+    std::optional<SourceKey> m_key;
+    std::optional<KeyRuns> m_runs;
+    int m_keyed_uses_since_write = 0;
+    std::shared_ptr<Clipper> m_clipper;
+    std::shared_ptr<Surface> m_back;
+};
+
+} // namespace kivo::ddraw

@@ -1,0 +1,43 @@
+// The test panel's DirectDraw controls: faults of the display service (lost surfaces,
+// shows that answer "still drawing"), the desktop's depth, display modes and depths the
+// display refuses, and the last frame shown full screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/base/display.h"
+#include "core/pixels/pixel_format.h"
+
+namespace kivo::testing::ddraw {
+
+// Every surface that exists is lost, as a display mode change or a locked screen loses
+// them; each answers "surface lost" until it is restored.
+void lose_all_surfaces();
+
+// The next `times` shows (blits onto a primary surface, flips) answer "still drawing".
+void answer_still_drawing(int times);
+
+// The desktop's depth in normal mode (surfaces made afterwards take its format); its size
+// stays. 16 bits is RGB 565 unless rgb555 is set.
+void set_desktop_depth(int bits_per_pixel, bool rgb555 = false);
+
+void refuse_display_mode(int width, int height, int bits_per_pixel);
+void refuse_display_depth(int bits_per_pixel);
+void accept_all_display_modes();
+std::optional<DisplayMode> current_display_mode();
+
+// A copy of the last frame shown full screen; none when full screen was left or never
+// entered.
+struct Frame {
+    int width = 0;
+    int height = 0;
+    PixelFormat format;
+    std::vector<std::uint8_t> bytes; // rows of width × bytes per pixel, top first
+
+    std::uint32_t pixel(int x, int y) const;
+};
+std::optional<Frame> last_full_screen_frame();
+
+} // namespace kivo::testing::ddraw
