@@ -1,5 +1,6 @@
 // Fonts and text: CreateFontA, TextOutA, GetTextExtentPoint32A, GetTextMetricsA and the
 // context's text colors and background mode.
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -36,7 +37,8 @@ class TextFont final : public gdi::Font {
 text::FontDescription text_request(const gdi::FontDescription& d) {
     text::FontDescription request;
     request.height = d.height;
-    request.width = d.width < 0 ? -d.width : d.width;
+    // A negative width means the same as its magnitude; the font limits the size.
+    request.width = d.width == INT_MIN ? INT_MAX : d.width < 0 ? -d.width : d.width;
     request.weight = d.weight;
     request.italic = d.italic;
     request.smoothing = d.quality == NONANTIALIASED_QUALITY ? text::Smoothing::crisp

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -214,6 +215,17 @@ TEST_F(GdiText, FaceNameWithoutNulIsBounded) {
     ASSERT_EQ(GetObjectA(made, sizeof described, &described), static_cast<int>(sizeof described));
     EXPECT_EQ(described.lfHeight, 20);
     EXPECT_EQ(CreateFontIndirectA(nullptr), nullptr);
+}
+
+TEST_F(GdiText, WildFontSizesAreLimited) {
+    HFONT font = CreateFontA(INT_MIN, INT_MIN, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "");
+    ASSERT_NE(font, nullptr);
+    fonts.push_back(font);
+    ASSERT_NE(SelectObject(dc, font), nullptr);
+    TEXTMETRICA metrics{};
+    ASSERT_TRUE(GetTextMetricsA(dc, &metrics));
+    EXPECT_LE(metrics.tmHeight - metrics.tmInternalLeading, 1024);
+    EXPECT_TRUE(TextOutA(dc, 0, 0, "W", 1));
 }
 
 // A text that ends in a lead byte, at the end of its allocation, draws its replacement

@@ -109,11 +109,12 @@ std::shared_ptr<Font> Font::open(const FaceFile& file, const FontSize& size, int
     FontMetrics metrics;
     if (size.height > 0) {
         const int cell = std::min(size.height, max_pixel_size);
-        metrics.em_pixels = std::max(1, scaled(cell, units_per_em, extent_units));
+        metrics.em_pixels = std::clamp(scaled(cell, units_per_em, extent_units), 1, max_pixel_size);
         metrics.ascent = scaled(extent.ascent, cell, extent_units);
         metrics.descent = cell - metrics.ascent;
     } else {
-        metrics.em_pixels = std::clamp(-size.height, 1, max_pixel_size);
+        metrics.em_pixels = static_cast<int>(
+            std::clamp<std::int64_t>(-std::int64_t{size.height}, 1, max_pixel_size));
         metrics.ascent = scaled(extent.ascent, metrics.em_pixels, units_per_em);
         metrics.descent = scaled(extent.descent, metrics.em_pixels, units_per_em);
     }

@@ -72,6 +72,13 @@ FaceFile ask_fontconfig(FcConfig* config, const std::string& family, int weight,
 
 class Matcher {
   public:
+    Matcher() = default;
+    ~Matcher() {
+        if (m_config) FcConfigDestroy(m_config);
+    }
+    Matcher(const Matcher&) = delete;
+    Matcher& operator=(const Matcher&) = delete;
+
     FaceFile match(std::string_view family, int weight, bool italic) {
         std::lock_guard lock(m_mutex);
         auto key = std::make_tuple(std::string(family), weight, italic);
@@ -90,7 +97,7 @@ class Matcher {
     }
 
     std::mutex m_mutex;
-    FcConfig* m_config = nullptr; // lives as long as the process
+    FcConfig* m_config = nullptr; // made on first use
     std::map<std::tuple<std::string, int, bool>, FaceFile> m_matches;
 };
 
