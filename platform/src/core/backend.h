@@ -36,10 +36,13 @@ class Backend {
 
     // Required. Called by the first thread when its message queue is empty: report any
     // pending user input to the core, then sleep until input arrives, wake() is called or
-    // timeout_ms passes (a negative timeout waits without limit).
+    // timeout_ms passes (a negative timeout waits without limit; 0 only reports what is
+    // pending, as PeekMessageA needs).
     virtual void wait_for_events(int timeout_ms) = 0;
 
-    // Required. Any thread: makes a wait_for_events in progress return soon.
+    // Required. Any thread: makes a wait_for_events in progress return soon. A wake that
+    // comes while no wait is in progress makes the next wait return at once, so that a
+    // message posted between the queue's check and the wait is never slept through.
     virtual void wake() = 0;
 
     // Optional. Any thread: a top-level window's image has new pixels in `dirty` (window
@@ -47,8 +50,8 @@ class Backend {
     virtual void window_image_changed(std::uintptr_t /*window*/, const PixelView& /*image*/,
                                       Rect /*dirty*/) {}
 
-    // Optional. The first thread: a top-level window was created, moved, shown, hidden,
-    // raised or destroyed; `frame` is its rectangle on the desktop.
+    // Optional. Any thread (the one that made the change): a top-level window was created,
+    // moved, shown, hidden, raised or destroyed; `frame` is its rectangle on the desktop.
     virtual void window_changed(std::uintptr_t /*window*/, Rect /*frame*/, bool /*visible*/) {}
     virtual void window_destroyed(std::uintptr_t /*window*/) {}
 

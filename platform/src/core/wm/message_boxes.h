@@ -1,0 +1,39 @@
+// Message boxes on a desktop that no person watches: each box is recorded (owner, text,
+// caption, type) and answered by the test panel. By default a box is answered at once with
+// its default button (IDOK for an OK box), as a user pressing Enter would; a test can queue
+// the answers of the next boxes, or hold boxes open until it answers them. While a box is
+// open its thread keeps handling the messages other threads send to it, as a modal loop
+// does.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kivo::wm {
+
+struct MessageBoxRecord {
+    std::uintptr_t owner = 0;
+    std::string text;    // code page 932, as given
+    std::string caption;
+    std::uint32_t type = 0;
+    std::optional<int> result; // set once answered
+};
+
+// Shows a box on the calling thread and returns the answer.
+int show_message_box(std::uintptr_t owner, std::string text, std::string caption, std::uint32_t type);
+
+// The answer a user pressing Enter gives: the default button of the type's button set.
+int default_answer(std::uint32_t type);
+
+// Test controls.
+void queue_message_box_answers(const std::vector<int>& answers);
+void hold_message_boxes(bool hold);
+// Answers the oldest open box; false when none is open.
+bool answer_open_message_box(int result);
+std::vector<MessageBoxRecord> message_boxes_shown();
+// Waits until at least `count` boxes have been shown; false on timeout (real time).
+bool wait_for_message_boxes(std::size_t count, std::uint32_t timeout_ms);
+
+} // namespace kivo::wm

@@ -1,0 +1,70 @@
+// A top-level window's image: its whole outer rectangle in the desktop's pixel format,
+// owned by the window manager. Device contexts of the window draw into it (GetDC at the
+// client area, GetWindowDC over all of it, BeginPaint clipped to the invalid part), and
+// DirectDraw blits onto the primary surface land in it through with_client_pixels.
+//
+// A resize gives the image new memory, cleared, and the window is painted again; a device
+// context made before keeps the memory it last drew into until its next drawing call, so
+// drawing on one thread while another resizes never touches freed memory.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "core/base/geometry.h"
+#include "core/gdi/draw_target.h"
+#include "core/pixels/pixel_format.h"
+#include "platform/win_types.h"
+
+namespace kivo::wm {
+
+class WindowImage {
+  public:
+    WindowImage(std::uintptr_t window, Size size, PixelFormat format);
+
+    // New memory of the new size (cleared to white) when the size changes.
+    void resize(Size size);
+
+    struct Buffer {
+        std::vector<std::uint8_t> bytes;
+        PixelView view;
+    };
+    std::shared_ptr<Buffer> buffer() const;
+    std::uintptr_t window() const { return m_window; }
+
+  private:
+    const std::uintptr_t m_window;
+    const PixelFormat m_format;
+    mutable std::mutex m_mutex;
+    std::shared_ptr<Buffer> m_buffer;
+};
+
+// Device contexts over windows and the screen; null when the window is gone.
+enum class DcArea { client, whole_window };
+HDC make_window_dc(std::uintptr_t window, DcArea area, std::optional<Rect> clip_client = {});
+HDC make_screen_dc();
+// Ends a context made above; false for a context that is not one of them.
+bool release_window_dc(HDC dc);
+// The window a context made above draws into (0 for the screen), or nullopt.
+std::optional<std::uintptr_t> window_of_dc(HDC dc);
+
+// What a blit onto the primary surface needs of a window: its image, where its client area
+// sits in the image and on the screen, and the parts of the client area (screen
+// coordinates) that no other window covers.
+struct ClientPixels {
+    PixelView image;
+    Rect client_in_image;
+    Rect client_on_screen;
+    std::vector<Rect> visible_parts;
+};
+
+// Calls `blit` with the window's client pixels while the window manager's lock is held, so
+// the image can be neither resized nor freed meanwhile; `blit` returns the rectangle it
+// changed (image coordinates), which the backend is then told about. `blit` must not call
+// into the window system. False when the window is gone or hidden.
+bool with_client_pixels(std::uintptr_t window, const std::function<Rect(ClientPixels&)>& blit);
+
+} // namespace kivo::wm
