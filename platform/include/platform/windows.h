@@ -8,4 +8,5 @@
 #include "platform/user.h"
 #include "platform/resources.h"
 #include "platform/gdi.h"
+#include "platform/ddraw.h"
 #include "platform/mmsystem.h"
