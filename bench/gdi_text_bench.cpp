@@ -1,0 +1,194 @@
+// TextOutA against SDL2_ttf, both drawing the same text in the same font file at the same
+// pixel size onto a 640 × 480 RGB565 image: ours through a memory context holding a
+// BI_BITFIELDS DIB section, the peer as TTF_RenderUTF8_Blended (or _Solid) followed by
+// SDL_BlitSurface onto a 16-bit surface. Our glyphs are cached after the first call,
+// which is the case that matters: a frame draws the same texts again and again.
+//
+// Run once; every case repeats 9 times, interleaved, and the summary at the end gives
+// each case's median and the peer's median divided by ours (above 1: we are faster).
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/base/cp932.h"
+#include "core/text/face_names.h"
+#include "core/text/font_matcher.h"
+#include "platform/gdi.h"
+
+namespace {
+
+constexpr int width = 640, height = 480;
+
+struct Sample {
+    const char* label;
+    const char* face_utf8; // as a program names it
+    const char* family;    // the installed family that face stands for
+    const char* text_utf8;
+};
+
+const Sample samples[] = {
+    {"score", "ＭＳ 明朝", "IPAMincho", "SCORE"},
+    {"menu", "ＭＳ ゴシック", "IPAGothic", "フルスクリーン(F1)"},
+};
+constexpr int sizes[] = {32, 16};
+
+// A memory context over an RGB565 DIB section with one font selected per case.
+class GdiTarget {
+  public:
+    GdiTarget() {
+        struct {
+            BITMAPINFOHEADER header;
+            DWORD masks[3];
+        } info{};
+        info.header.biSize = sizeof(BITMAPINFOHEADER);
+        info.header.biWidth = width;
+        info.header.biHeight = -height;
+        info.header.biPlanes = 1;
+        info.header.biBitCount = 16;
+        info.header.biCompression = BI_BITFIELDS;
+        info.masks[0] = 0xF800;
+        info.masks[1] = 0x07E0;
+        info.masks[2] = 0x001F;
+        m_dc = CreateCompatibleDC(nullptr);
+        void* bits = nullptr;
+        m_bitmap = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0);
+        m_previous = SelectObject(m_dc, m_bitmap);
+        SetBkMode(m_dc, TRANSPARENT);
+        SetTextColor(m_dc, RGB(255, 255, 255));
+    }
+    ~GdiTarget() {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    GdiTarget(const GdiTarget&) = delete;
+    GdiTarget& operator=(const GdiTarget&) = delete;
+    bool ok() const { return m_dc && m_bitmap; }
+    HDC dc() const { return m_dc; }
+
+  private:
+    HDC m_dc = nullptr;
+    HBITMAP m_bitmap = nullptr;
+    HGDIOBJ m_previous = nullptr;
+};
+
+void bench_text_out(benchmark::State& state, const Sample& sample, int pixels) {
+    GdiTarget target;
+    if (!target.ok()) {
+        state.SkipWithError("no DIB section");
+        return;
+    }
+    const std::string face = kivo::cp932::from_utf8(sample.face_utf8);
+    HFONT font = CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                             FF_ROMAN | DEFAULT_PITCH, face.c_str());
+    HGDIOBJ previous = SelectObject(target.dc(), font);
+    const std::string text = kivo::cp932::from_utf8(sample.text_utf8);
+    const int count = static_cast<int>(text.size());
+    TextOutA(target.dc(), 100, 200, text.data(), count); // glyphs into the cache
+    for (auto _ : state) benchmark::DoNotOptimize(TextOutA(target.dc(), 100, 200, text.data(), count));
+    SelectObject(target.dc(), previous);
+    DeleteObject(font);
+}
+
+enum class TtfMode { blended, solid };
+
+void bench_sdl_ttf(benchmark::State& state, const Sample& sample, int pixels, TtfMode mode) {
+    const kivo::text::FaceFile file = kivo::text::match_face(sample.family, 400, false);
+    TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+    if (!font || !target) {
+        state.SkipWithError("SDL2_ttf could not open the font or make the surface");
+        return;
+    }
+    const SDL_Color white{255, 255, 255, 255};
+    for (auto _ : state) {
+        SDL_Surface* rendered = mode == TtfMode::blended
+                                    ? TTF_RenderUTF8_Blended(font, sample.text_utf8, white)
+                                    : TTF_RenderUTF8_Solid(font, sample.text_utf8, white);
+        SDL_Rect at{100, 200, 0, 0};
+        SDL_BlitSurface(rendered, nullptr, target, &at);
+        SDL_FreeSurface(rendered);
+    }
+    SDL_FreeSurface(target);
+    TTF_CloseFont(font);
+}
+
+std::string case_name(const char* who, const Sample& sample, int pixels) {
+    return std::string(who) + "/" + sample.label + "/" + std::to_string(pixels);
+}
+
+void register_cases() {
+    for (const Sample& sample : samples)
+        for (int pixels : sizes) {
+            benchmark::RegisterBenchmark(case_name("TextOutA", sample, pixels).c_str(),
+                                         [&sample, pixels](benchmark::State& s) {
+                                             bench_text_out(s, sample, pixels);
+                                         });
+            benchmark::RegisterBenchmark(case_name("TTF_Blended+Blit", sample, pixels).c_str(),
+                                         [&sample, pixels](benchmark::State& s) {
+                                             bench_sdl_ttf(s, sample, pixels, TtfMode::blended);
+                                         });
+            benchmark::RegisterBenchmark(case_name("TTF_Solid+Blit", sample, pixels).c_str(),
+                                         [&sample, pixels](benchmark::State& s) {
+                                             bench_sdl_ttf(s, sample, pixels, TtfMode::solid);
+                                         });
+        }
+}
+
+// Keeps each case's median time per call, for the ratios.
+class MedianReporter : public benchmark::ConsoleReporter {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void print_ratios() const {
+        std::printf("\nMedian per call (ns) and peer / TextOutA (above 1: TextOutA is faster)\n");
+        for (const Sample& sample : samples)
+            for (int pixels : sizes) {
+                const double ours = median(case_name("TextOutA", sample, pixels));
+                const double blended = median(case_name("TTF_Blended+Blit", sample, pixels));
+                const double solid = median(case_name("TTF_Solid+Blit", sample, pixels));
+                std::printf("%-6s %2d px  TextOutA %9.0f  TTF_Blended %9.0f (x%.1f)  TTF_Solid %9.0f (x%.1f)\n",
+                            sample.label, pixels, ours, blended, ours > 0 ? blended / ours : 0.0,
+                            solid, ours > 0 ? solid / ours : 0.0);
+            }
+    }
+
+  private:
+    double median(const std::string& name) const {
+        auto found = m_medians.find(name);
+        return found == m_medians.end() ? 0.0 : found->second;
+    }
+    std::map<std::string, double> m_medians;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args(argv, argv + argc);
+    std::string repetitions = "--benchmark_repetitions=9";
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::string aggregates = "--benchmark_report_aggregates_only=true";
+    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
+    if (TTF_Init() != 0) return 1;
+    register_cases();
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.print_ratios();
+    TTF_Quit();
+    benchmark::Shutdown();
+    return 0;
+}
