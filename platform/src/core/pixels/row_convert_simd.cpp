@@ -1,6 +1,6 @@
 // SIMD row converters for the copies that sit on the frame path: 24-bit DIBs onto 16- and
 // 32-bit surfaces. Each is chosen at run time from what the processor reports, and each
-// hands the last pixels of a row to the plain converter, so no load reads past the row.
+// leaves the last pixels of a row to the plain converter, so no load reads past the row.
 #include "core/pixels/row_convert_portable.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -16,13 +16,14 @@ namespace {
 // Spreads four 3-byte pixels of a 16-byte lane into four 0x00RRGGBB words.
 #define KIVO_BGR24_SPREAD 0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128
 
-// Eight 24-bit pixels (24 bytes, of which 28 are readable) as eight 0x00RRGGBB words.
-__attribute__((target("avx2"))) inline __m256i load8_bgr24(const std::uint8_t* s) {
+// Two runs of four 24-bit pixels, at `lo` and `hi`, as eight 0x00RRGGBB words (the low
+// lane from `lo`). Each run reads 16 bytes, 4 past its 12.
+__attribute__((target("avx2"))) inline __m256i load_bgr24_pair(const std::uint8_t* lo,
+                                                              const std::uint8_t* hi) {
     const __m256i spread = _mm256_setr_epi8(KIVO_BGR24_SPREAD, KIVO_BGR24_SPREAD);
-    __m128i lo = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-    __m128i hi = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 12));
-    __m256i both = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
-    return _mm256_shuffle_epi8(both, spread);
+    __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
+    __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
+    return _mm256_shuffle_epi8(_mm256_inserti128_si256(_mm256_castsi128_si256(a), b, 1), spread);
 }
 
 __attribute__((target("avx2"))) inline __m256i pack565(__m256i c) {
@@ -39,32 +40,42 @@ __attribute__((target("avx2"))) inline __m256i pack555(__m256i c) {
     return _mm256_or_si256(_mm256_or_si256(r, g), b);
 }
 
-// Sixteen words of two vectors (values below 0x10000) to sixteen 16-bit pixels in order.
-__attribute__((target("avx2"))) inline void store16_words(std::uint8_t* d, __m256i a, __m256i b) {
-    __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), packed);
+__attribute__((target("avx2"))) inline void block8_bgr24_to_xrgb8888(const std::uint8_t* s,
+                                                                     std::uint8_t* d) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), load_bgr24_pair(s, s + 12));
+}
+
+template <__m256i (*Pack)(__m256i)>
+__attribute__((target("avx2"))) inline void block16_bgr24_to_16(const std::uint8_t* p, std::uint8_t* d) {
+    __m256i a = Pack(load_bgr24_pair(p, p + 24));
+    __m256i b = Pack(load_bgr24_pair(p + 12, p + 36));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi32(a, b));
 }
 
 __attribute__((target("avx2"))) void avx2_bgr24_to_xrgb8888(const std::uint8_t* s,
                                                             std::uint8_t* d, int count) {
+    // Eight pixels read 28 bytes; the last block is moved back so that it ends 2 pixels
+    // before the row does, and the plain converter writes those two.
+    if (count < 10) return kivo::rows::bgr24_to_xrgb8888(s, d, count);
     int i = 0;
-    // Eight pixels read 28 bytes: stop while 4 bytes of the row still follow.
-    for (; i + 10 <= count; i += 8)
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 4 * i), load8_bgr24(s + 3 * i));
-    kivo::rows::bgr24_to_xrgb8888(s + 3 * i, d + 4 * i, count - i);
+    for (; i + 10 <= count; i += 8) block8_bgr24_to_xrgb8888(s + 3 * i, d + 4 * i);
+    if (i < count - 2) block8_bgr24_to_xrgb8888(s + 3 * (count - 10), d + 4 * (count - 10));
+    kivo::rows::bgr24_to_xrgb8888(s + 3 * (count - 2), d + 4 * (count - 2), 2);
 }
 
+// Sixteen pixels at a time: pixels 0-3 and 8-11 in one vector, 4-7 and 12-15 in the
+// other, so that packing the two keeps the pixels in order without a lane exchange.
 template <__m256i (*Pack)(__m256i)>
 __attribute__((target("avx2"))) void avx2_bgr24_to_16(const std::uint8_t* s, std::uint8_t* d,
                                                       int count, void (*tail)(const std::uint8_t*,
                                                                               std::uint8_t*, int)) {
+    // Sixteen pixels read 52 bytes of the 48 they cover; as above, the last block ends 2
+    // pixels early and the plain converter writes those.
+    if (count < 18) return tail(s, d, count);
     int i = 0;
-    for (; i + 18 <= count; i += 16) {
-        __m256i a = Pack(load8_bgr24(s + 3 * i));
-        __m256i b = Pack(load8_bgr24(s + 3 * i + 24));
-        store16_words(d + 2 * i, a, b);
-    }
-    tail(s + 3 * i, d + 2 * i, count - i);
+    for (; i + 18 <= count; i += 16) block16_bgr24_to_16<Pack>(s + 3 * i, d + 2 * i);
+    if (i < count - 2) block16_bgr24_to_16<Pack>(s + 3 * (count - 18), d + 2 * (count - 18));
+    tail(s + 3 * (count - 2), d + 2 * (count - 2), 2);
 }
 
 __attribute__((target("avx2"))) void avx2_bgr24_to_rgb565(const std::uint8_t* s, std::uint8_t* d,
@@ -83,7 +94,8 @@ __attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t*
     for (; i + 16 <= count; i += 16) {
         __m256i a = pack565(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
         __m256i b = pack565(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i + 32)));
-        store16_words(d + 2 * i, a, b);
+        __m256i packed = _mm256_permute4x64_epi64(_mm256_packus_epi32(a, b), 0xD8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 2 * i), packed);
     }
     kivo::rows::xrgb8888_to_rgb565(s + 4 * i, d + 2 * i, count - i);
 }
