@@ -7,11 +7,11 @@
 // bottom-up, DIB_RGB_COLORS and DIB_PAL_COLORS); device-dependent bitmaps in the screen's
 // format; BitBlt and PatBlt with the common raster operations between any two formats;
 // pixels, rectangles, lines, polylines, arcs and ellipses drawn with the platform's pixel
-// rules (right and bottom edges excluded, line end points left out); SaveDC/RestoreDC;
-// GetDIBits/SetDIBits.
+// rules (right and bottom edges excluded, line end points left out); SaveDC/RestoreDC.
 // What we leave out: mapping modes other than MM_TEXT, regions, paths, palettes beyond
-// the default one, hatched and pattern brushes, styled (dashed) pens, metafiles,
-// printing, StretchBlt.
+// the default one, metafiles,
+// printing, StretchBlt, GetDIBits/SetDIBits, dashed and dotted pens (CreatePen refuses
+// them), hatched brushes (CreateBrushIndirect refuses them).
 // How we differ: there is one GDI for the whole process and it is thread-safe: every call
 // on a device context holds that context for its length. A 16-bit DIB section with BI_RGB
 // is RGB 555, as on the platform programs were written for; a device-dependent bitmap at
@@ -269,10 +269,6 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
                          DWORD offset);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits);
-int GetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info,
-              UINT usage);
-int SetDIBits(HDC dc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
-              const BITMAPINFO* info, UINT usage);
 HANDLE LoadImageA(HINSTANCE instance, LPCSTR name, UINT type, int width, int height, UINT flags);
 
 // ---- Device contexts --------------------------------------------------------------------
