@@ -1,0 +1,390 @@
+#include "backends/sdl2/sdl_backend.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+#include "core/base/cp932.h"
+#include "core/kernel/threads.h"
+#include "core/wm/activation.h"
+#include "core/wm/desktop_reports.h"
+#include "core/wm/input_state.h"
+#include "core/wm/message_ids.h"
+#include "core/wm/messaging.h"
+#include "core/wm/windows.h"
+
+namespace kivo {
+
+std::unique_ptr<Backend> create_backend() {
+    auto backend = std::make_unique<sdl2::SdlBackend>();
+    if (!backend->opened()) {
+        // Running unseen helps nobody: say why in one line and stop. _Exit, because the
+        // platform is being made right now, and static destructors that reach it again
+        // would find it half made.
+        std::fprintf(stderr, "kivo: no display to show the program's windows on (%s)\n",
+                     SDL_GetError());
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    return backend;
+}
+
+namespace sdl2 {
+namespace {
+
+constexpr int default_refresh_rate = 60;
+
+// SDL falls back to drivers that draw into memory when no display can be opened; a player
+// would see nothing, so for us that is no display at all.
+bool shows_pictures(const char* driver) {
+    if (!driver) return false;
+    const std::string_view name{driver};
+    return name != "offscreen" && name != "dummy" && name != "evdev";
+}
+
+} // namespace
+
+SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {
+    // Ctrl+C ends the program as usual instead of becoming an SDL quit event; a window
+    // full screen stays so when another program takes the focus; the click that focuses
+    // a window is also a click in it, as on the platform's own desktop; the program decides
+    // when it ends, not the closing of its last window.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    if (!shows_pictures(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        SDL_SetError("SDL could only draw off screen");
+        return;
+    }
+    m_opened = true;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) m_gamepads = std::make_unique<Gamepads>();
+    SDL_StopTextInput();
+    SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+    SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    m_wake_event = SDL_RegisterEvents(1);
+
+    SDL_DisplayMode mode{};
+    int refresh = default_refresh_rate;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        m_desktop = {mode.w, mode.h};
+        if (mode.refresh_rate > 0) refresh = mode.refresh_rate;
+    } else {
+        m_desktop = {1280, 960};
+    }
+    m_refresh_interval = std::chrono::nanoseconds(1'000'000'000 / refresh);
+    m_hit_tester = [this](std::uintptr_t window, Point screen) { return hit_test(window, screen); };
+}
+
+SdlBackend::~SdlBackend() {
+    if (!m_opened) return;
+    m_windows.clear();
+    m_full_screen.reset();
+    m_gamepads.reset();
+    SDL_Quit();
+}
+
+BackendCapabilities SdlBackend::capabilities() const {
+    return {.shows_windows = true, .virtual_clock_allowed = false};
+}
+
+Size SdlBackend::desktop_size() const { return m_desktop; }
+
+std::uint32_t SdlBackend::now_ms() {
+    auto elapsed = std::chrono::steady_clock::now() - m_start;
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SdlBackend::wake() {
+    if (!m_opened || m_wake_pending.exchange(true)) return;
+    SDL_Event event{};
+    event.type = m_wake_event;
+    SDL_PushEvent(&event);
+}
+
+void SdlBackend::window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty) {
+    m_staged.window_image_changed(window, image, dirty);
+    wake();
+}
+
+void SdlBackend::window_changed(std::uintptr_t window, Rect frame, bool visible) {
+    m_staged.window_changed(window, frame, visible);
+    wake();
+}
+
+void SdlBackend::window_destroyed(std::uintptr_t window) {
+    m_staged.window_destroyed(window);
+    wake();
+}
+
+void SdlBackend::show_full_screen(const PixelView& frame) {
+    m_staged.full_screen_frame(frame);
+    wake();
+}
+
+void SdlBackend::wait_for_events(int timeout_ms) {
+    auto one_pass = [this] {
+        // Cleared before looking, so that anything handed over from now on wakes us again.
+        m_wake_pending.store(false);
+        follow_full_screen();
+        follow_window_updates();
+        const bool handled = handle_pending_events();
+        follow_focus();
+        if (m_gamepads) m_gamepads->report_changes();
+        return std::pair{handled, show_pictures()};
+    };
+    auto [handled, due] = one_pass();
+    if (handled || timeout_ms == 0) return;
+    int wait = timeout_ms;
+    if (due) wait = wait < 0 ? *due : std::min(wait, *due);
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait)) handle(event);
+    one_pass();
+}
+
+bool SdlBackend::handle_pending_events() {
+    bool handled = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handle(event);
+        handled = true;
+    }
+    return handled;
+}
+
+void SdlBackend::handle(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_WINDOWEVENT: handle_window_event(event.window); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: handle_key(event.key); break;
+    case SDL_MOUSEMOTION:
+        if (auto point = screen_point(event.motion.windowID, {event.motion.x, event.motion.y}))
+            wm::report_mouse_move(*point);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: handle_mouse_button(event.button); break;
+    case SDL_JOYDEVICEADDED:
+        if (m_gamepads) m_gamepads->added(event.jdevice.which);
+        break;
+    case SDL_JOYDEVICEREMOVED:
+        if (m_gamepads) m_gamepads->removed(event.jdevice.which);
+        break;
+    default: break; // our wake event, and what the platform has no use for
+    }
+}
+
+void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
+    if (m_full_screen && event.windowID == m_full_screen->sdl_id()) {
+        if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            m_needs_present = true;
+        if (event.event == SDL_WINDOWEVENT_CLOSE)
+            wm::post(wm::active_window(), wm::msg::sys_command, wm::msg::sys_command_close, 0);
+        return;
+    }
+    ShownWindow* window = shown_by_sdl_id(event.windowID);
+    if (!window) return;
+    switch (event.event) {
+    case SDL_WINDOWEVENT_MOVED:
+        // While full screen is on, the desktop's windows stay where they were.
+        if (m_full_screen) break;
+        if (Rect frame = window->desktop_moved({event.data1, event.data2}); !frame.is_empty())
+            wm::report_window_frame(window->handle(), frame);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        m_needs_present = true;
+        if (m_full_screen) break;
+        if (Rect frame = window->desktop_resized({event.data1, event.data2}); !frame.is_empty())
+            wm::report_window_frame(window->handle(), frame);
+        break;
+    case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
+    case SDL_WINDOWEVENT_CLOSE:
+        // The desktop's own way of closing a window (a key, a task bar): as the close box.
+        wm::post(window->handle(), wm::msg::sys_command, wm::msg::sys_command_close, 0);
+        break;
+    default: break;
+    }
+}
+
+void SdlBackend::handle_key(const SDL_KeyboardEvent& event) {
+    const bool down = event.type == SDL_KEYDOWN;
+    const auto key = virtual_key_for(event.keysym.sym, event.keysym.scancode);
+    if (!key || !m_modifiers.changes(event.keysym.scancode, down)) return;
+    wm::report_key(*key, down);
+}
+
+void SdlBackend::handle_mouse_button(const SDL_MouseButtonEvent& event) {
+    wm::MouseButton button;
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: button = wm::MouseButton::left; break;
+    case SDL_BUTTON_RIGHT: button = wm::MouseButton::right; break;
+    case SDL_BUTTON_MIDDLE: button = wm::MouseButton::middle; break;
+    default: return;
+    }
+    const auto point = screen_point(event.windowID, {event.x, event.y});
+    if (!point) return;
+    if (*point != wm::cursor_position()) wm::report_mouse_move(*point);
+    wm::report_mouse_button(button, event.state == SDL_PRESSED);
+}
+
+std::optional<Point> SdlBackend::screen_point(std::uint32_t sdl_window, Point point) const {
+    if (m_full_screen && sdl_window == m_full_screen->sdl_id()) return m_full_screen->frame_point(point);
+    for (const auto& [handle, window] : m_windows)
+        if (window->sdl_id() == sdl_window) return window->screen_point(point);
+    return std::nullopt;
+}
+
+void SdlBackend::follow_window_updates() {
+    for (const WindowUpdate& update : m_staged.take_window_updates()) {
+        if (update.destroyed) {
+            m_windows.erase(update.window);
+            m_held_while_full_screen.erase(update.window);
+            continue;
+        }
+        ShownWindow* window = shown(update.window);
+        if (window && m_full_screen) {
+            m_held_while_full_screen[update.window] = update;
+            continue;
+        }
+        if (!window) {
+            auto made = std::make_unique<ShownWindow>(update.window, update.frame, &m_hit_tester);
+            if (!made->ok()) {
+                std::fprintf(stderr, "kivo: a window could not be shown (%s)\n", SDL_GetError());
+                continue;
+            }
+            window = made.get();
+            m_windows.emplace(update.window, std::move(made));
+        }
+        window->place(update.frame, update.visible);
+        if (auto record = wm::snapshot(update.window)) window->set_title(cp932::to_utf8(record->title));
+        m_needs_present = true;
+    }
+}
+
+void SdlBackend::follow_full_screen() {
+    const auto state = m_staged.take_full_screen_state();
+    if (!state.changed) return;
+    if (state.on) {
+        m_full_screen = std::make_unique<FullScreenWindow>();
+        if (!m_full_screen->ok())
+            std::fprintf(stderr, "kivo: full screen could not be shown (%s)\n", SDL_GetError());
+    } else {
+        m_full_screen.reset();
+        // Back on the desktop: the windows take the places the program gave them meanwhile.
+        for (const auto& [handle, update] : m_held_while_full_screen)
+            if (ShownWindow* window = shown(handle)) window->place(update.frame, update.visible);
+        m_held_while_full_screen.clear();
+        m_core_active = 0; // raise the active window again
+    }
+    m_needs_present = true;
+}
+
+void SdlBackend::follow_focus() {
+    SDL_Window* keyboard = SDL_GetKeyboardFocus();
+    const bool full_screen_focused =
+        m_full_screen && keyboard && SDL_GetWindowID(keyboard) == m_full_screen->sdl_id();
+    if (!full_screen_focused) {
+        const ShownWindow* window = keyboard ? shown_by_sdl_id(SDL_GetWindowID(keyboard)) : nullptr;
+        const std::uintptr_t focused = window ? window->handle() : 0;
+        if (focused != m_desktop_focus) {
+            m_desktop_focus = focused;
+            if (focused != 0) {
+                m_had_focus = true;
+                auto record = wm::snapshot(focused);
+                // A window disabled by its modal box does not take the activation; the box
+                // keeps it and comes to the front again.
+                if (record && record->enabled) {
+                    if (wm::active_window() != focused) wm::activate(focused, wm::msg::active);
+                } else {
+                    m_core_active = 0;
+                }
+            } else if (m_had_focus) {
+                m_had_focus = false;
+                wm::activate_other_application();
+            }
+        }
+    }
+    const std::uintptr_t active = wm::active_window();
+    if (active == m_core_active) return;
+    m_core_active = active;
+    if (active == 0 || m_full_screen || active == m_desktop_focus) return;
+    if (ShownWindow* window = shown(active); window && window->visible()) SDL_RaiseWindow(window->sdl_window());
+}
+
+std::optional<int> SdlBackend::show_pictures() {
+    const auto now = std::chrono::steady_clock::now();
+    const auto since = now - m_last_shown;
+    if (since < m_refresh_interval) {
+        // Shown less than one refresh ago: come back when the display is due again.
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_refresh_interval - since);
+        return static_cast<int>(left.count()) + 1;
+    }
+    bool shown_any = false;
+    if (m_full_screen) {
+        const bool fresh = m_staged.show_full_screen_frame(
+            [&](const StagedImage& frame) { m_full_screen->take_frame(frame); });
+        if (fresh || m_needs_present) {
+            m_full_screen->present();
+            shown_any = true;
+        }
+    } else {
+        for (auto& [handle, window] : m_windows) {
+            const bool fresh = m_staged.show_window_image(
+                handle, [&](const StagedImage& image) { window->take_image(image); });
+            if ((fresh || m_needs_present) && window->visible()) {
+                window->present();
+                shown_any = true;
+            }
+        }
+    }
+    m_needs_present = false;
+    if (shown_any) m_last_shown = now;
+    return std::nullopt;
+}
+
+ShownWindow* SdlBackend::shown(std::uintptr_t window) {
+    auto it = m_windows.find(window);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+ShownWindow* SdlBackend::shown_by_sdl_id(std::uint32_t id) {
+    for (auto& [handle, window] : m_windows)
+        if (window->sdl_id() == id) return window.get();
+    return nullptr;
+}
+
+SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
+    const auto record = wm::snapshot(window);
+    if (!record || !record->enabled) return SDL_HITTEST_NORMAL;
+    int answer;
+    if (record->thread == kernel::current_thread_id()) {
+        // The window's own answer (a program may make its client area a caption).
+        const LPARAM point = static_cast<LPARAM>(
+            static_cast<std::uint32_t>(static_cast<std::uint16_t>(screen.x)) |
+            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(screen.y)) << 16));
+        answer = static_cast<int>(wm::call_procedure(window, wm::msg::nc_hit_test, 0, point));
+    } else {
+        // A window of another thread cannot be asked from here without waiting on that
+        // thread; its layout answers as the default procedure would.
+        answer = wm::hit_test(record->frame, record->layout(), screen);
+    }
+    switch (answer) {
+    case wm::msg::hit_caption: return SDL_HITTEST_DRAGGABLE;
+    case wm::msg::hit_left: return SDL_HITTEST_RESIZE_LEFT;
+    case wm::msg::hit_right: return SDL_HITTEST_RESIZE_RIGHT;
+    case wm::msg::hit_top: return SDL_HITTEST_RESIZE_TOP;
+    case wm::msg::hit_top_left: return SDL_HITTEST_RESIZE_TOPLEFT;
+    case wm::msg::hit_top_right: return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case wm::msg::hit_bottom: return SDL_HITTEST_RESIZE_BOTTOM;
+    case wm::msg::hit_bottom_left: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case wm::msg::hit_bottom_right: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default: return SDL_HITTEST_NORMAL; // client, close box, menu bar: the core's own input
+    }
+}
+
+} // namespace sdl2
+} // namespace kivo

@@ -1,0 +1,100 @@
+// The platform on a Linux desktop: each top-level window of our window manager is a
+// borderless SDL window showing the image the window manager draws, exclusive full screen
+// is a full-screen SDL window showing the flipping chain, and the keyboard, the mouse and
+// game controllers are reported to the core.
+//
+// PLATFORM: X11, and Wayland through SDL's own driver; any display SDL2 can open.
+// THREADS: SDL is called only on the process's first thread, inside wait_for_events (which
+// the core calls when the first thread's queue is empty, and with a zero timeout when a
+// PeekMessage finds nothing). Other threads only record what they hand over (window
+// images, frames, places) and wake the first thread with one SDL user event at a time
+// (SDL_PushEvent is safe from any thread); pictures are shown at the display's pace,
+// always the newest, so a program that draws faster never builds up a backlog and never
+// waits for the display.
+// LIMITATIONS: the first display only; no mouse wheel, no text composition (the window
+// manager works characters out from the keys on a US layout), no window minimum or maximum
+// sizes for the desktop's resizing (the window manager's WM_GETMINMAXINFO is not asked when
+// the desktop resizes a window). Windows shown while full screen is on appear on the
+// desktop at their place on the program's screen, which may be behind the full-screen
+// picture. What Wayland refuses (placing windows, raising them) does not happen there.
+// If no display can be opened, the program says so on standard error and ends with exit
+// code 1 the first time it uses the platform.
+#pragma once
+
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "backends/sdl2/full_screen_window.h"
+#include "backends/sdl2/gamepads.h"
+#include "backends/sdl2/key_map.h"
+#include "backends/sdl2/shown_window.h"
+#include "backends/sdl2/staged_images.h"
+#include "core/backend.h"
+
+namespace kivo::sdl2 {
+
+class SdlBackend final : public Backend {
+  public:
+    // Opens the display; check opened() afterwards.
+    SdlBackend();
+    ~SdlBackend() override;
+
+    bool opened() const { return m_opened; }
+
+    BackendCapabilities capabilities() const override;
+    Size desktop_size() const override;
+    std::uint32_t now_ms() override;
+    void wait_for_events(int timeout_ms) override;
+    void wake() override;
+    void window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty) override;
+    void window_changed(std::uintptr_t window, Rect frame, bool visible) override;
+    void window_destroyed(std::uintptr_t window) override;
+    void show_full_screen(const PixelView& frame) override;
+
+  private:
+    // One pass of the first thread; each returns whether an SDL event was handled.
+    bool handle_pending_events();
+    void handle(const SDL_Event& event);
+    void handle_window_event(const SDL_WindowEvent& event);
+    void handle_key(const SDL_KeyboardEvent& event);
+    void handle_mouse_button(const SDL_MouseButtonEvent& event);
+    std::optional<Point> screen_point(std::uint32_t sdl_window, Point point) const;
+    void follow_window_updates();
+    void follow_full_screen();
+    void follow_focus();
+    // Shows the pictures that changed when the display is due for one; the time until it
+    // is due next when something still waits to be shown.
+    std::optional<int> show_pictures();
+    ShownWindow* shown(std::uintptr_t window);
+    ShownWindow* shown_by_sdl_id(std::uint32_t id);
+    SDL_HitTestResult hit_test(std::uintptr_t window, Point screen);
+
+    bool m_opened = false;
+    Size m_desktop;
+    const std::chrono::steady_clock::time_point m_start;
+    std::uint32_t m_wake_event = 0;
+    std::atomic<bool> m_wake_pending{false};
+    StagedImages m_staged;
+
+    // First thread only.
+    std::map<std::uintptr_t, std::unique_ptr<ShownWindow>> m_windows;
+    std::map<std::uintptr_t, WindowUpdate> m_held_while_full_screen;
+    std::unique_ptr<FullScreenWindow> m_full_screen;
+    std::unique_ptr<Gamepads> m_gamepads;
+    ModifierSides m_modifiers;
+    HitTester m_hit_tester;
+    std::uintptr_t m_desktop_focus = 0;  // our window the desktop last gave the keyboard to
+    bool m_had_focus = false;
+    std::uintptr_t m_core_active = 0;    // the core's active window as last followed
+    std::chrono::steady_clock::time_point m_last_shown;
+    std::chrono::nanoseconds m_refresh_interval;
+    bool m_needs_present = false;        // a window was exposed or resized
+};
+
+} // namespace kivo::sdl2

@@ -1,0 +1,104 @@
+#include "backends/sdl2/shown_window.h"
+
+#include "backends/sdl2/presentation.h"
+#include "backends/sdl2/renderer.h"
+
+namespace kivo::sdl2 {
+
+ShownWindow::ShownWindow(std::uintptr_t window, Rect frame, HitTester* hit_tester)
+    : m_handle(window), m_hit_tester(hit_tester), m_frame(frame) {
+    m_window = SDL_CreateWindow("", frame.x, frame.y, std::max(frame.width, 1),
+                                std::max(frame.height, 1),
+                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m_window) return;
+    m_renderer = create_renderer(m_window);
+    SDL_SetWindowHitTest(m_window, &ShownWindow::hit_test, this);
+}
+
+ShownWindow::~ShownWindow() {
+    if (m_texture) SDL_DestroyTexture(m_texture);
+    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    if (m_window) SDL_DestroyWindow(m_window);
+}
+
+void ShownWindow::place(Rect frame, bool visible) {
+    if (frame.x != m_frame.x || frame.y != m_frame.y) SDL_SetWindowPosition(m_window, frame.x, frame.y);
+    if (frame.width != m_frame.width || frame.height != m_frame.height)
+        SDL_SetWindowSize(m_window, std::max(frame.width, 1), std::max(frame.height, 1));
+    m_frame = frame;
+    if (visible != m_visible) {
+        if (visible) SDL_ShowWindow(m_window);
+        else SDL_HideWindow(m_window);
+        m_visible = visible;
+    }
+}
+
+void ShownWindow::set_title(const std::string& utf8) {
+    if (utf8 == m_title) return;
+    m_title = utf8;
+    SDL_SetWindowTitle(m_window, utf8.c_str());
+}
+
+Rect ShownWindow::desktop_moved(Point position) {
+    if (position.x == m_frame.x && position.y == m_frame.y) return {};
+    m_frame.x = position.x;
+    m_frame.y = position.y;
+    return m_frame;
+}
+
+Rect ShownWindow::desktop_resized(Size size) {
+    if (size.width == m_frame.width && size.height == m_frame.height) return {};
+    m_frame.width = size.width;
+    m_frame.height = size.height;
+    return m_frame;
+}
+
+void ShownWindow::take_image(const StagedImage& image) {
+    if (!m_renderer || image.size.width <= 0 || image.size.height <= 0) return;
+    if (!m_texture || m_texture_size != image.size) {
+        if (m_texture) SDL_DestroyTexture(m_texture);
+        m_texture = create_texture(m_renderer, image.size);
+        m_texture_size = image.size;
+        if (!m_texture) return;
+        upload(m_texture, image, Rect{0, 0, image.size.width, image.size.height});
+        return;
+    }
+    upload(m_texture, image, image.unshown);
+}
+
+void ShownWindow::present() {
+    if (!m_renderer) return;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (m_texture) {
+        const Rect placement = window_placement(m_texture_size, output_size());
+        const SDL_Rect dest{placement.x, placement.y, placement.width, placement.height};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+Size ShownWindow::output_size() const {
+    int width = 0, height = 0;
+    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) SDL_GetWindowSize(m_window, &width, &height);
+    return {width, height};
+}
+
+Point ShownWindow::screen_point(Point point) const {
+    int width = 0, height = 0;
+    SDL_GetWindowSize(m_window, &width, &height);
+    const Size image = m_texture ? m_texture_size : Size{m_frame.width, m_frame.height};
+    const Size output = output_size();
+    const Point in_image =
+        image_point(point, {width, height}, output, window_placement(image, output), image);
+    return {m_frame.x + in_image.x, m_frame.y + in_image.y};
+}
+
+SDL_HitTestResult ShownWindow::hit_test(SDL_Window*, const SDL_Point* area, void* data) {
+    auto* self = static_cast<ShownWindow*>(data);
+    if (!self->m_hit_tester || !*self->m_hit_tester) return SDL_HITTEST_NORMAL;
+    return (*self->m_hit_tester)(self->m_handle, self->screen_point({area->x, area->y}));
+}
+
+} // namespace kivo::sdl2

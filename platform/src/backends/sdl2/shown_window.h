@@ -1,0 +1,71 @@
+// One top-level window of the window manager, shown as a borderless SDL window that shows
+// the window's whole image (frame, caption, menu bar and client area, all drawn by the
+// window manager). First thread only.
+//
+// LIMITATIONS: the desktop's window manager decides where a window finally goes: a
+// position it refuses (Wayland lets no program place its windows) is reported back to the
+// window manager as a move. Owned windows (dialogs, message boxes) are separate desktop
+// windows without the desktop knowing whom they belong to. Z-order between our windows
+// follows activation only (the window made active is raised).
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "backends/sdl2/staged_images.h"
+#include "core/base/geometry.h"
+
+namespace kivo::sdl2 {
+
+// SDL's answer for a window point (window units): normal, draggable or a resize edge.
+using HitTester = std::function<SDL_HitTestResult(std::uintptr_t window, Point screen)>;
+
+class ShownWindow {
+  public:
+    // Makes the SDL window (hidden) at `frame`; check ok() afterwards.
+    ShownWindow(std::uintptr_t window, Rect frame, HitTester* hit_tester);
+    ~ShownWindow();
+    ShownWindow(const ShownWindow&) = delete;
+    ShownWindow& operator=(const ShownWindow&) = delete;
+
+    bool ok() const { return m_window && m_renderer; }
+    std::uintptr_t handle() const { return m_handle; }
+    std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
+    SDL_Window* sdl_window() const { return m_window; }
+
+    // Follows the window manager: place, size and visibility.
+    void place(Rect frame, bool visible);
+    void set_title(const std::string& utf8);
+    // The desktop moved or resized the SDL window; returns the frame to report to the
+    // window manager, or an empty rectangle when it is only the echo of our own request.
+    Rect desktop_moved(Point position);
+    Rect desktop_resized(Size size);
+
+    // Copies the new part of the picture into the texture; draws and presents.
+    void take_image(const StagedImage& image);
+    void present();
+
+    // The screen point under a pointer at `point` (window units).
+    Point screen_point(Point point) const;
+    Rect frame() const { return m_frame; }
+    bool visible() const { return m_visible; }
+
+  private:
+    static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
+    Size output_size() const;
+
+    const std::uintptr_t m_handle;
+    HitTester* const m_hit_tester;
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    Size m_texture_size;
+    Rect m_frame;          // the window manager's frame, screen coordinates
+    bool m_visible = false;
+    std::string m_title;
+};
+
+} // namespace kivo::sdl2

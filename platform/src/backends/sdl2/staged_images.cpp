@@ -1,0 +1,112 @@
+#include "backends/sdl2/staged_images.h"
+
+#include "core/pixels/row_convert.h"
+
+namespace kivo::sdl2 {
+namespace {
+
+Rect bounding(Rect a, Rect b) {
+    if (a.is_empty()) return b;
+    if (b.is_empty()) return a;
+    return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
+                            std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
+}
+
+} // namespace
+
+PixelView StagedImage::view() {
+    return PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), size.width, size.height,
+                     pitch(), formats::xrgb8888};
+}
+
+void StagedImages::copy_into(StagedImage& staged, const PixelView& source, Rect dirty) {
+    const Rect whole{0, 0, source.width, source.height};
+    if (staged.size != Size{source.width, source.height}) {
+        // A new size: the old picture means nothing any more, take all of the new one.
+        staged.size = {source.width, source.height};
+        staged.pixels.assign(static_cast<std::size_t>(source.width) *
+                                 static_cast<std::size_t>(source.height),
+                             0);
+        dirty = whole;
+    }
+    dirty = dirty.intersected(whole);
+    if (dirty.is_empty() || !source.bits) return;
+    convert_pixels(source, {dirty.x, dirty.y}, staged.view(), dirty);
+    staged.unshown = bounding(staged.unshown, dirty);
+}
+
+void StagedImages::window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty) {
+    if (image.width <= 0 || image.height <= 0) return;
+    std::lock_guard lock(m_mutex);
+    Entry& entry = m_windows[window];
+    entry.update.window = window;
+    copy_into(entry.image, image, dirty);
+}
+
+void StagedImages::window_changed(std::uintptr_t window, Rect frame, bool visible) {
+    std::lock_guard lock(m_mutex);
+    Entry& entry = m_windows[window];
+    entry.update = {window, frame, visible, false};
+    entry.update_pending = true;
+}
+
+void StagedImages::window_destroyed(std::uintptr_t window) {
+    std::lock_guard lock(m_mutex);
+    Entry& entry = m_windows[window];
+    entry.update = {window, entry.update.frame, false, true};
+    entry.update_pending = true;
+    entry.image = {};
+}
+
+void StagedImages::full_screen_frame(const PixelView& frame) {
+    std::lock_guard lock(m_mutex);
+    if (!frame.bits || frame.width <= 0 || frame.height <= 0) {
+        m_full_screen.reset();
+        return;
+    }
+    if (!m_full_screen) m_full_screen.emplace();
+    copy_into(*m_full_screen, frame, Rect{0, 0, frame.width, frame.height});
+}
+
+std::vector<WindowUpdate> StagedImages::take_window_updates() {
+    std::lock_guard lock(m_mutex);
+    std::vector<WindowUpdate> updates;
+    for (auto it = m_windows.begin(); it != m_windows.end();) {
+        Entry& entry = it->second;
+        if (entry.update_pending) {
+            updates.push_back(entry.update);
+            entry.update_pending = false;
+        }
+        if (entry.update.destroyed) it = m_windows.erase(it);
+        else ++it;
+    }
+    return updates;
+}
+
+bool StagedImages::show_window_image(std::uintptr_t window,
+                                     const std::function<void(const StagedImage&)>& show) {
+    std::lock_guard lock(m_mutex);
+    auto it = m_windows.find(window);
+    if (it == m_windows.end() || it->second.image.unshown.is_empty()) return false;
+    show(it->second.image);
+    it->second.image.unshown = {};
+    return true;
+}
+
+StagedImages::FullScreenState StagedImages::take_full_screen_state() {
+    std::lock_guard lock(m_mutex);
+    const bool on = m_full_screen.has_value();
+    const bool changed = on != m_full_screen_shown_state;
+    m_full_screen_shown_state = on;
+    return {on, changed};
+}
+
+bool StagedImages::show_full_screen_frame(const std::function<void(const StagedImage&)>& show) {
+    std::lock_guard lock(m_mutex);
+    if (!m_full_screen || m_full_screen->unshown.is_empty()) return false;
+    show(*m_full_screen);
+    m_full_screen->unshown = {};
+    return true;
+}
+
+} // namespace kivo::sdl2
