@@ -28,6 +28,7 @@ class WindowThread {
     WindowThread() {
         m_thread = std::thread([this] {
             m_window = wm_test::make_window("Answering");
+            m_thread_id = GetCurrentThreadId();
             m_ready = true;
             MSG message;
             while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
@@ -38,7 +39,7 @@ class WindowThread {
     void stop() {
         if (!m_thread.joinable()) return;
         PostMessageA(m_window, WM_CLOSE, 0, 0);
-        PostThreadMessageA(GetWindowThreadProcessId(m_window, nullptr), WM_QUIT, 0, 0);
+        PostThreadMessageA(m_thread_id, WM_QUIT, 0, 0);
         m_thread.join();
     }
     HWND window() const { return m_window; }
@@ -47,6 +48,7 @@ class WindowThread {
     std::thread m_thread;
     std::atomic<bool> m_ready{false};
     HWND m_window = nullptr;
+    DWORD m_thread_id = 0;
 };
 
 class SendMessage : public ::testing::Test {
