@@ -39,6 +39,7 @@ struct RefusedCase {
     const char* name;
     std::function<std::vector<std::uint8_t>()> file;
     DecodeError error;
+    friend void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 };
 
 std::vector<std::uint8_t> with(std::function<void(BmpBuilder&)> change) {
@@ -49,6 +50,13 @@ std::vector<std::uint8_t> with(std::function<void(BmpBuilder&)> change) {
 
 std::vector<std::uint8_t> cut(std::vector<std::uint8_t> bytes, std::size_t size) {
     bytes.resize(size);
+    return bytes;
+}
+
+// The picture with one 32-bit field overwritten, for values the builder cannot lay out.
+std::vector<std::uint8_t> patched(std::size_t offset, std::uint32_t value) {
+    std::vector<std::uint8_t> bytes = indexed_picture().bytes();
+    for (int i = 0; i < 4; ++i) bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
     return bytes;
 }
 
@@ -68,7 +76,7 @@ const RefusedCase refused_cases[] = {
     {"info_header_cut", [] { return cut(indexed_picture().bytes(), 40); }, DecodeError::truncated_header},
     {"header_size_66", [] { return with([](BmpBuilder& b) { b.header_size = 66; }); }, DecodeError::unknown_header},
     {"header_size_0", [] { return with([](BmpBuilder& b) { b.header_size = 0; }); }, DecodeError::unknown_header},
-    {"header_size_huge", [] { return with([](BmpBuilder& b) { b.header_size = 0xFFFFFFF0u; b.pixel_offset = 60; }); }, DecodeError::unknown_header},
+    {"header_size_huge", [] { return patched(14, 0xFFFFFFF0u); }, DecodeError::unknown_header},
     {"planes_2", [] { return with([](BmpBuilder& b) { b.planes = 2; }); }, DecodeError::bad_planes},
     {"bits_0", [] { return with([](BmpBuilder& b) { b.bits = 0; }); }, DecodeError::bad_bit_count},
     {"bits_3", [] { return with([](BmpBuilder& b) { b.bits = 3; }); }, DecodeError::bad_bit_count},
@@ -103,7 +111,7 @@ const RefusedCase refused_cases[] = {
     {"pixel_offset_inside_header", [] { return with([](BmpBuilder& b) { b.pixel_offset = 30; }); }, DecodeError::bad_offset},
     {"pixel_offset_inside_masks", [] { BmpBuilder b = bitfields16({0xF800, 0x07E0, 0x001F}); b.pixel_offset = 58; return b.bytes(); }, DecodeError::bad_offset},
     {"pixel_offset_at_end", [] { auto f = indexed_picture().bytes(); f[10] = static_cast<std::uint8_t>(f.size()); return f; }, DecodeError::bad_offset},
-    {"pixel_offset_huge", [] { return with([](BmpBuilder& b) { b.pixel_offset = 0xFFFFFFF0u; b.pixels.clear(); }); }, DecodeError::bad_offset},
+    {"pixel_offset_huge", [] { return patched(10, 0xFFFFFFF0u); }, DecodeError::bad_offset},
 };
 
 class RefusedHeader : public ::testing::TestWithParam<RefusedCase> {};
@@ -232,6 +240,7 @@ struct DirectCase {
     PixelFormat format;        // the decoded image's
     DibCompression dib;
     Rgba color;                // what the pixel shows
+    friend void PrintTo(const DirectCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const DirectCase direct_cases[] = {
@@ -321,6 +330,7 @@ struct RleCase {
     std::vector<std::uint8_t> stream;
     std::vector<std::string> rows; // indices in hex, bottom row first; a 5 x 3 image
     bool complete;
+    friend void PrintTo(const RleCase& c, std::ostream* out) { *out << c.name; }
 };
 
 const RleCase rle_cases[] = {

@@ -28,6 +28,7 @@ struct LoadCase {
     WORD bits;
     DWORD compression;
     bool top_down;
+    friend void PrintTo(const LoadCase& c, std::ostream* out) { *out << c.file; }
 };
 
 const LoadCase load_cases[] = {
