@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const kivo::bmp::DecodedBitmap& image = result.image;
     require(image.width > 0 && image.height > 0);
     require(image.row_bytes % 4 == 0);
-    require(image.row_bytes * 8 >= static_cast<std::size_t>(image.width) * image.format.bits_per_pixel);
+    require(image.row_bytes * 8 >=
+            static_cast<std::size_t>(image.width) * image.format.bits_per_pixel);
     require(image.bits.size() == image.row_bytes * static_cast<std::size_t>(image.height));
     int bits = image.format.bits_per_pixel;
     require(bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32);

@@ -9,7 +9,7 @@
 namespace kivo::bmp::testing {
 
 struct BmpBuilder {
-    std::uint32_t header_size = 40;  // 12: OS/2 1.x core header (16-bit sizes, RGB triples)
+    std::uint32_t header_size = 40; // 12: OS/2 1.x core header (16-bit sizes, RGB triples)
     std::int32_t width = 4;
     std::int32_t height = 2;
     std::uint16_t planes = 1;
@@ -24,8 +24,14 @@ struct BmpBuilder {
     std::vector<std::uint8_t> bytes() const {
         std::vector<std::uint8_t> out;
         auto u8 = [&](std::uint32_t v) { out.push_back(static_cast<std::uint8_t>(v)); };
-        auto u16 = [&](std::uint32_t v) { u8(v); u8(v >> 8); };
-        auto u32 = [&](std::uint32_t v) { u16(v); u16(v >> 16); };
+        auto u16 = [&](std::uint32_t v) {
+            u8(v);
+            u8(v >> 8);
+        };
+        auto u32 = [&](std::uint32_t v) {
+            u16(v);
+            u16(v >> 16);
+        };
         const bool core = header_size == 12;
         const std::size_t masks_after = header_size == 40 ? masks.size() * 4 : 0;
         const std::size_t entry = core ? 3 : 4;
@@ -55,11 +61,13 @@ struct BmpBuilder {
             u32(colors_used);
             u32(0);
             if (header_size > 40)
-                for (std::uint32_t m : masks) u32(m);
+                for (std::uint32_t m : masks)
+                    u32(m);
         }
         out.resize(header_start + header_size, 0); // cuts short OS/2 2.x headers, pads long ones
         if (header_size == 40)
-            for (std::uint32_t m : masks) u32(m);
+            for (std::uint32_t m : masks)
+                u32(m);
         for (std::uint32_t color : palette) {
             u8(color);
             u8(color >> 8);

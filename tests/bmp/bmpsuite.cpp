@@ -8,12 +8,15 @@
 
 namespace kivo::bmp::testing {
 
-std::string bmpsuite_dir() { return KIVO_BMPSUITE_DIR; }
+std::string bmpsuite_dir() {
+    return KIVO_BMPSUITE_DIR;
+}
 
 std::vector<std::string> bmp_files(const std::string& folder) {
     std::vector<std::string> files;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(bmpsuite_dir() + "/" + folder, error))
+    for (const auto& entry :
+         std::filesystem::directory_iterator(bmpsuite_dir() + "/" + folder, error))
         if (entry.path().extension() == ".bmp") files.push_back(entry.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
@@ -25,7 +28,8 @@ std::map<std::string, std::vector<std::string>> reference_renderings() {
     static const std::regex image(R"re(<img[^>]*\bsrc="([^"]+)")re");
     std::map<std::string, std::vector<std::string>> references;
     std::vector<std::string> pending;
-    for (auto it = std::sregex_iterator(html.begin(), html.end(), image); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), image);
+         it != std::sregex_iterator(); ++it) {
         std::string source = (*it)[1];
         if (source.ends_with(".png")) {
             pending.push_back(source);
@@ -41,7 +45,9 @@ std::map<std::string, std::vector<std::string>> reference_renderings() {
 
 std::string test_name(const std::string& file) {
     std::string name = file.substr(0, file.rfind('.'));
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    std::replace_if(
+        name.begin(), name.end(),
+        [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
     return name;
 }
 

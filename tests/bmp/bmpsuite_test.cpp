@@ -18,7 +18,8 @@
 namespace kivo::bmp::testing {
 namespace {
 
-std::string describe_first_difference(const RgbaImage& decoded, const RgbaImage& reference, bool alpha) {
+std::string describe_first_difference(const RgbaImage& decoded, const RgbaImage& reference,
+                                      bool alpha) {
     int differing = 0;
     std::string first;
     for (int y = 0; y < reference.height; ++y)
@@ -57,13 +58,16 @@ TEST_P(GoodFile, DecodesToItsReferenceRendering) {
                                  std::to_string(reference.height));
             continue;
         }
-        std::string difference = describe_first_difference(decoded, reference, decoded.has_alpha && reference.has_alpha);
+        std::string difference =
+            describe_first_difference(decoded, reference, decoded.has_alpha && reference.has_alpha);
         if (difference.empty()) return;
         mismatches.push_back(png + ": " + difference);
     }
     std::string report;
-    for (const auto& m : mismatches) report += "\n  " + m;
-    ADD_FAILURE() << "decoded " << decoded.width << "x" << decoded.height << " matches no reference:" << report;
+    for (const auto& m : mismatches)
+        report += "\n  " + m;
+    ADD_FAILURE() << "decoded " << decoded.width << "x" << decoded.height
+                  << " matches no reference:" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bmpsuite, GoodFile, ::testing::ValuesIn(bmp_files("g")),
@@ -94,7 +98,8 @@ TEST_P(UnsoundFile, IsRefusedOrReadAsFarAsSound) {
 std::vector<std::string> unsound_files() {
     std::vector<std::string> files;
     for (const char* folder : {"b", "q"})
-        for (const std::string& name : bmp_files(folder)) files.push_back(std::string(folder) + "/" + name);
+        for (const std::string& name : bmp_files(folder))
+            files.push_back(std::string(folder) + "/" + name);
     return files;
 }
 

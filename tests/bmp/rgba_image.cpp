@@ -12,7 +12,8 @@ namespace {
 std::uint8_t scale(std::uint32_t pixel, std::uint32_t mask) {
     if (mask == 0) return 0;
     int shift = 0;
-    while (((mask >> shift) & 1u) == 0) ++shift;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
     std::uint64_t max = mask >> shift;
     std::uint64_t value = (pixel & mask) >> shift;
     return static_cast<std::uint8_t>((value * 255 + max / 2) / max);
@@ -45,7 +46,8 @@ bool read_png_rows(std::FILE* file, RgbaImage& out, std::vector<std::uint8_t>& b
     }
     buffer.resize(static_cast<std::size_t>(out.width) * out.height * 4);
     rows.resize(static_cast<std::size_t>(out.height));
-    for (int y = 0; y < out.height; ++y) rows[y] = buffer.data() + static_cast<std::size_t>(y) * out.width * 4;
+    for (int y = 0; y < out.height; ++y)
+        rows[y] = buffer.data() + static_cast<std::size_t>(y) * out.width * 4;
     png_read_image(png, rows.data());
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
@@ -83,8 +85,10 @@ Rgba pixel_at(const DecodedBitmap& image, int x, int y) {
     }
     std::size_t at = static_cast<std::size_t>(x) * (f.bits_per_pixel / 8);
     std::uint32_t pixel = 0;
-    for (int i = 0; i < f.bits_per_pixel / 8; ++i) pixel |= static_cast<std::uint32_t>(byte(at + i)) << (8 * i);
-    Rgba color{scale(pixel, f.red_mask), scale(pixel, f.green_mask), scale(pixel, f.blue_mask), 255};
+    for (int i = 0; i < f.bits_per_pixel / 8; ++i)
+        pixel |= static_cast<std::uint32_t>(byte(at + i)) << (8 * i);
+    Rgba color{scale(pixel, f.red_mask), scale(pixel, f.green_mask), scale(pixel, f.blue_mask),
+               255};
     if (f.alpha_mask) color.a = scale(pixel, f.alpha_mask);
     return color;
 }
@@ -96,7 +100,8 @@ RgbaImage to_rgba(const DecodedBitmap& image) {
     out.has_alpha = image.format.alpha_mask != 0;
     out.pixels.reserve(static_cast<std::size_t>(out.width) * out.height);
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.pixels.push_back(pixel_at(image, x, y));
+        for (int x = 0; x < image.width; ++x)
+            out.pixels.push_back(pixel_at(image, x, y));
     return out;
 }
 

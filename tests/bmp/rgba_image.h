@@ -14,7 +14,8 @@ struct Rgba {
     std::uint8_t r = 0, g = 0, b = 0, a = 255;
     friend bool operator==(const Rgba&, const Rgba&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-        return out << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a) << ')';
+        return out << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a)
+                   << ')';
     }
 };
 

@@ -30,7 +30,8 @@ constexpr std::size_t max_file_bytes = std::size_t{256} << 20;
 DWORD read_regular_file(const char* path, std::vector<std::uint8_t>& out) {
     // Non-blocking, so that opening a FIFO or a device cannot hang; regular files ignore it.
     int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
+    if (fd < 0)
+        return errno == EACCES || errno == EPERM ? ERROR_ACCESS_DENIED : ERROR_FILE_NOT_FOUND;
     struct FdCloser {
         int fd;
         ~FdCloser() { ::close(fd); }
@@ -67,12 +68,14 @@ std::vector<std::uint8_t> bitmap_info_for(const kivo::bmp::DecodedBitmap& image)
     std::uint8_t* colors = storage.data() + sizeof(BITMAPINFOHEADER);
     if (image.compression == kivo::bmp::DibCompression::bitfields) {
         header.biCompression = BI_BITFIELDS;
-        const DWORD masks[3] = {image.format.red_mask, image.format.green_mask, image.format.blue_mask};
+        const DWORD masks[3] = {image.format.red_mask, image.format.green_mask,
+                                image.format.blue_mask};
         std::memcpy(colors, masks, sizeof(masks));
     } else {
         header.biCompression = BI_RGB;
         for (std::size_t i = 0; i < image.palette.size(); ++i) {
-            const RGBQUAD quad{image.palette[i].blue, image.palette[i].green, image.palette[i].red, 0};
+            const RGBQUAD quad{image.palette[i].blue, image.palette[i].green, image.palette[i].red,
+                               0};
             std::memcpy(colors + i * sizeof(RGBQUAD), &quad, sizeof(quad));
         }
     }
@@ -88,7 +91,8 @@ HBITMAP create_dib_section(const kivo::bmp::DecodedBitmap& image) {
     if (!bitmap) return nullptr;
     // Rows are copied as they are, so the section must have exactly the decoded layout.
     DIBSECTION section{};
-    if (!bits || GetObjectA(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) ||
+    if (!bits ||
+        GetObjectA(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) ||
         static_cast<std::size_t>(section.dsBm.bmWidthBytes) != image.row_bytes ||
         section.dsBm.bmHeight != image.height) {
         DeleteObject(bitmap);

@@ -20,7 +20,8 @@ namespace {
 constexpr UINT load_flags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
 
 HBITMAP load(const std::string& path, UINT flags = load_flags, int width = 0, int height = 0) {
-    return static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, width, height, flags));
+    return static_cast<HBITMAP>(
+        LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, width, height, flags));
 }
 
 struct LoadCase {
@@ -32,11 +33,11 @@ struct LoadCase {
 };
 
 const LoadCase load_cases[] = {
-    {"g/pal1.bmp", 1, BI_RGB, false},       {"g/pal4rle.bmp", 4, BI_RGB, false},
-    {"g/pal8.bmp", 8, BI_RGB, false},       {"g/pal8topdown.bmp", 8, BI_RGB, true},
-    {"g/pal8os2.bmp", 8, BI_RGB, false},    {"g/pal8w125.bmp", 8, BI_RGB, false},
-    {"g/rgb16.bmp", 16, BI_RGB, false},     {"g/rgb16-565.bmp", 16, BI_BITFIELDS, false},
-    {"g/rgb24.bmp", 24, BI_RGB, false},     {"g/rgb32.bmp", 32, BI_RGB, false},
+    {"g/pal1.bmp", 1, BI_RGB, false},     {"g/pal4rle.bmp", 4, BI_RGB, false},
+    {"g/pal8.bmp", 8, BI_RGB, false},     {"g/pal8topdown.bmp", 8, BI_RGB, true},
+    {"g/pal8os2.bmp", 8, BI_RGB, false},  {"g/pal8w125.bmp", 8, BI_RGB, false},
+    {"g/rgb16.bmp", 16, BI_RGB, false},   {"g/rgb16-565.bmp", 16, BI_BITFIELDS, false},
+    {"g/rgb24.bmp", 24, BI_RGB, false},   {"g/rgb32.bmp", 32, BI_RGB, false},
     {"g/rgb32bf.bmp", 32, BI_RGB, false}, // unusual masks, converted to XRGB
 };
 
@@ -60,7 +61,8 @@ TEST_P(LoadFromFile, GivesADibSectionOfTheFilesFormat) {
     EXPECT_EQ(section.dsBmih.biHeight < 0, c.top_down);
     ASSERT_NE(section.dsBm.bmBits, nullptr);
     ASSERT_EQ(static_cast<std::size_t>(section.dsBm.bmWidthBytes), decoded.image.row_bytes);
-    EXPECT_EQ(std::memcmp(section.dsBm.bmBits, decoded.image.bits.data(), decoded.image.bits.size()), 0)
+    EXPECT_EQ(
+        std::memcmp(section.dsBm.bmBits, decoded.image.bits.data(), decoded.image.bits.size()), 0)
         << "the section holds the decoded rows";
 
     BITMAP plain{};
@@ -71,7 +73,9 @@ TEST_P(LoadFromFile, GivesADibSectionOfTheFilesFormat) {
 }
 
 INSTANTIATE_TEST_SUITE_P(LoadImage, LoadFromFile, ::testing::ValuesIn(load_cases),
-                         [](const auto& param_info) { return test_name(param_info.param.file + 2); });
+                         [](const auto& param_info) {
+                             return test_name(param_info.param.file + 2);
+                         });
 
 // What GDI shows of a loaded bitmap is the reference rendering (8-bit-per-channel and indexed
 // files, whose colors need no rounding).
@@ -81,7 +85,8 @@ TEST(LoadImage, DrawsAsTheReferenceRendering) {
         const char* reference;
     };
     const Case cases[] = {
-        {"pal1bg", "pal1bg"}, {"pal4rle", "pal4"}, {"pal8topdown", "pal8"}, {"rgb24", "rgb24"}, {"rgb32bf", "rgb24"},
+        {"pal1bg", "pal1bg"}, {"pal4rle", "pal4"},  {"pal8topdown", "pal8"},
+        {"rgb24", "rgb24"},   {"rgb32bf", "rgb24"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -136,8 +141,9 @@ class LoadFailure : public ::testing::Test {
 
     std::string write(const std::string& name, const std::vector<unsigned char>& bytes) {
         std::string path = dir + "/" + name;
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
         return path;
     }
 
@@ -172,11 +178,14 @@ TEST_F(LoadFailure, EachRefusalGivesNullAndItsLastError) {
         {"fifo, without waiting for a writer", fifo, IMAGE_BITMAP, load_flags, ERROR_ACCESS_DENIED},
         {"device", "/dev/zero", IMAGE_BITMAP, load_flags, ERROR_ACCESS_DENIED},
         {"over the size cap", huge, IMAGE_BITMAP, load_flags, ERROR_NOT_ENOUGH_MEMORY},
-        {"not a bitmap", write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), IMAGE_BITMAP, load_flags, ERROR_INVALID_PARAMETER},
-        {"refused by the decoder", bmpsuite_dir() + "/b/badwidth.bmp", IMAGE_BITMAP, load_flags, ERROR_INVALID_PARAMETER},
+        {"not a bitmap", write("text.bmp", {'h', 'e', 'l', 'l', 'o'}), IMAGE_BITMAP, load_flags,
+         ERROR_INVALID_PARAMETER},
+        {"refused by the decoder", bmpsuite_dir() + "/b/badwidth.bmp", IMAGE_BITMAP, load_flags,
+         ERROR_INVALID_PARAMETER},
         {"icon", good, IMAGE_ICON, load_flags, ERROR_INVALID_PARAMETER},
         {"cursor", good, IMAGE_CURSOR, load_flags, ERROR_INVALID_PARAMETER},
-        {"resource name (no bitmaps in resources)", good, IMAGE_BITMAP, LR_CREATEDIBSECTION, ERROR_RESOURCE_NAME_NOT_FOUND},
+        {"resource name (no bitmaps in resources)", good, IMAGE_BITMAP, LR_CREATEDIBSECTION,
+         ERROR_RESOURCE_NAME_NOT_FOUND},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

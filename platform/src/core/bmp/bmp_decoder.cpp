@@ -37,8 +37,10 @@ RowPath describe(const BmpHeader& h, DecodedBitmap& image) {
     if (bits == 24) image.format = formats::bgr24;
     if (bits == 16 || bits == 32) {
         if (is_dib_layout(h)) {
-            image.format = PixelFormat{bits, h.masks.red, h.masks.green, h.masks.blue, h.masks.alpha};
-            if (h.compression == FileCompression::bitfields) image.compression = DibCompression::bitfields;
+            image.format =
+                PixelFormat{bits, h.masks.red, h.masks.green, h.masks.blue, h.masks.alpha};
+            if (h.compression == FileCompression::bitfields)
+                image.compression = DibCompression::bitfields;
         } else {
             image.format = formats::xrgb8888;
             if (h.masks.alpha) image.format.alpha_mask = 0xFF000000u;
@@ -77,29 +79,51 @@ DecodeResult decode_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits&
 
     std::span<const std::uint8_t> data = file.tail(header.pixel_offset);
     switch (path) {
-    case RowPath::copy: image.complete = copy_rows(data, image); break;
-    case RowPath::expand_2bit: image.complete = expand_2bit_rows(data, image); break;
-    case RowPath::convert_bitfields: image.complete = convert_bitfield_rows(data, header, image); break;
-    case RowPath::rle8: image.complete = expand_rle(data, RleDepth::eight_bit, image); break;
-    case RowPath::rle4: image.complete = expand_rle(data, RleDepth::four_bit, image); break;
+    case RowPath::copy:
+        image.complete = copy_rows(data, image);
+        break;
+    case RowPath::expand_2bit:
+        image.complete = expand_2bit_rows(data, image);
+        break;
+    case RowPath::convert_bitfields:
+        image.complete = convert_bitfield_rows(data, header, image);
+        break;
+    case RowPath::rle8:
+        image.complete = expand_rle(data, RleDepth::eight_bit, image);
+        break;
+    case RowPath::rle4:
+        image.complete = expand_rle(data, RleDepth::four_bit, image);
+        break;
     }
     return result;
 }
 
 const char* to_string(DecodeError error) {
     switch (error) {
-    case DecodeError::none: return "none";
-    case DecodeError::not_bmp: return "not a BMP file";
-    case DecodeError::truncated_header: return "truncated header";
-    case DecodeError::unknown_header: return "unknown header size";
-    case DecodeError::bad_planes: return "planes is not 1";
-    case DecodeError::bad_bit_count: return "unsupported bits per pixel";
-    case DecodeError::bad_dimensions: return "bad width or height";
-    case DecodeError::too_large: return "image too large";
-    case DecodeError::unsupported_compression: return "unsupported compression";
-    case DecodeError::top_down_compressed: return "top-down compressed image";
-    case DecodeError::bad_masks: return "bad bit-field masks";
-    case DecodeError::bad_offset: return "bad pixel data offset";
+    case DecodeError::none:
+        return "none";
+    case DecodeError::not_bmp:
+        return "not a BMP file";
+    case DecodeError::truncated_header:
+        return "truncated header";
+    case DecodeError::unknown_header:
+        return "unknown header size";
+    case DecodeError::bad_planes:
+        return "planes is not 1";
+    case DecodeError::bad_bit_count:
+        return "unsupported bits per pixel";
+    case DecodeError::bad_dimensions:
+        return "bad width or height";
+    case DecodeError::too_large:
+        return "image too large";
+    case DecodeError::unsupported_compression:
+        return "unsupported compression";
+    case DecodeError::top_down_compressed:
+        return "top-down compressed image";
+    case DecodeError::bad_masks:
+        return "bad bit-field masks";
+    case DecodeError::bad_offset:
+        return "bad pixel data offset";
     }
     return "unknown error";
 }

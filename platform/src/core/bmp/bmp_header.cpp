@@ -19,12 +19,24 @@ enum class HeaderKind { core, os2, info, v2, v3, v4, v5 };
 
 bool header_kind(std::uint32_t size, HeaderKind& kind) {
     switch (size) {
-    case 12: kind = HeaderKind::core; return true;
-    case 40: kind = HeaderKind::info; return true;
-    case 52: kind = HeaderKind::v2; return true;
-    case 56: kind = HeaderKind::v3; return true;
-    case 108: kind = HeaderKind::v4; return true;
-    case 124: kind = HeaderKind::v5; return true;
+    case 12:
+        kind = HeaderKind::core;
+        return true;
+    case 40:
+        kind = HeaderKind::info;
+        return true;
+    case 52:
+        kind = HeaderKind::v2;
+        return true;
+    case 56:
+        kind = HeaderKind::v3;
+        return true;
+    case 108:
+        kind = HeaderKind::v4;
+        return true;
+    case 124:
+        kind = HeaderKind::v5;
+        return true;
     default:
         // OS/2 2.x headers may stop after any field from the bit count on; the fields left
         // out are zero.
@@ -38,8 +50,16 @@ bool header_kind(std::uint32_t size, HeaderKind& kind) {
 
 bool valid_bit_count(int bits) {
     switch (bits) {
-    case 1: case 2: case 4: case 8: case 16: case 24: case 32: return true;
-    default: return false;
+    case 1:
+    case 2:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -106,10 +126,13 @@ DecodeError parse_header(const ByteReader& file, const DecodeLimits& limits, Bmp
     h.width = static_cast<std::int32_t>(width);
     h.height = static_cast<std::int32_t>(height);
 
-    bool alpha_in_header = kind == HeaderKind::v3 || kind == HeaderKind::v4 || kind == HeaderKind::v5;
+    bool alpha_in_header =
+        kind == HeaderKind::v3 || kind == HeaderKind::v4 || kind == HeaderKind::v5;
     std::size_t mask_count_after_header = 0;
     switch (compression) {
-    case code_rgb: h.compression = FileCompression::rgb; break;
+    case code_rgb:
+        h.compression = FileCompression::rgb;
+        break;
     case code_rle8:
         if (bits != 8) return DecodeError::unsupported_compression;
         h.compression = FileCompression::rle8;
@@ -123,12 +146,16 @@ DecodeError parse_header(const ByteReader& file, const DecodeLimits& limits, Bmp
         if (kind == HeaderKind::os2 || (bits != 16 && bits != 32))
             return DecodeError::unsupported_compression;
         h.compression = FileCompression::bitfields;
-        if (kind == HeaderKind::info) mask_count_after_header = compression == code_bitfields ? 3 : 4;
-        else if (compression == code_alpha_bitfields && !alpha_in_header) return DecodeError::unsupported_compression;
+        if (kind == HeaderKind::info)
+            mask_count_after_header = compression == code_bitfields ? 3 : 4;
+        else if (compression == code_alpha_bitfields && !alpha_in_header)
+            return DecodeError::unsupported_compression;
         break;
-    default: return DecodeError::unsupported_compression;
+    default:
+        return DecodeError::unsupported_compression;
     }
-    if (h.top_down && (h.compression == FileCompression::rle8 || h.compression == FileCompression::rle4))
+    if (h.top_down &&
+        (h.compression == FileCompression::rle8 || h.compression == FileCompression::rle4))
         return DecodeError::top_down_compressed;
 
     std::size_t masks_offset = info_header_offset + (kind == HeaderKind::info ? header_size : 40);
@@ -149,7 +176,8 @@ DecodeError parse_header(const ByteReader& file, const DecodeLimits& limits, Bmp
 
     h.palette_offset = info_header_offset + header_size + 4 * mask_count_after_header;
     h.palette_entry_size = kind == HeaderKind::core ? 3 : 4;
-    if (pixel_offset < h.palette_offset || pixel_offset >= file.size()) return DecodeError::bad_offset;
+    if (pixel_offset < h.palette_offset || pixel_offset >= file.size())
+        return DecodeError::bad_offset;
     h.pixel_offset = pixel_offset;
     if (bits <= 8) {
         std::size_t full = std::size_t{1} << bits;

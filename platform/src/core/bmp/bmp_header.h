@@ -27,11 +27,11 @@ struct BmpHeader {
     bool top_down = false;
     int bits_per_pixel = 0;
     FileCompression compression = FileCompression::rgb;
-    BitMasks masks;                       // 16 and 32 bits: from the file or the defaults
-    std::size_t palette_offset = 0;       // first palette entry
-    std::size_t palette_entries = 0;      // entries present in the file, at most 2^bits
-    std::size_t palette_entry_size = 4;   // 3 for the core header's RGB triples
-    std::size_t pixel_offset = 0;         // first byte of pixel data, inside the file
+    BitMasks masks;                     // 16 and 32 bits: from the file or the defaults
+    std::size_t palette_offset = 0;     // first palette entry
+    std::size_t palette_entries = 0;    // entries present in the file, at most 2^bits
+    std::size_t palette_entry_size = 4; // 3 for the core header's RGB triples
+    std::size_t pixel_offset = 0;       // first byte of pixel data, inside the file
 };
 
 // Checks every field that decides a size or an offset; on success fills `out`.

@@ -68,8 +68,11 @@ bool expand_rle(std::span<const std::uint8_t> stream, RleDepth depth, DecodedBit
             continue;
         }
         switch (value) {
-        case escape_end_of_line: writer.next_line(); break;
-        case escape_end_of_bitmap: return true;
+        case escape_end_of_line:
+            writer.next_line();
+            break;
+        case escape_end_of_bitmap:
+            return true;
         case escape_delta:
             if (stream.size() - pos < 2) return false;
             writer.move(stream[pos], stream[pos + 1]);

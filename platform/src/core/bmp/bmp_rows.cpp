@@ -54,9 +54,11 @@ bool convert_bitfield_rows(std::span<const std::uint8_t> data, const BmpHeader& 
         const std::uint8_t* in = data.data() + start;
         std::uint8_t* out = image.bits.data() + y * image.row_bytes;
         for (std::size_t x = 0; x < present; ++x, in += in_bytes, out += 4) {
-            std::uint32_t pixel = static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8);
+            std::uint32_t pixel =
+                static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8);
             if (in_bytes == 4)
-                pixel |= (static_cast<std::uint32_t>(in[2]) << 16) | (static_cast<std::uint32_t>(in[3]) << 24);
+                pixel |= (static_cast<std::uint32_t>(in[2]) << 16) |
+                         (static_cast<std::uint32_t>(in[3]) << 24);
             out[0] = blue.to8(pixel);
             out[1] = green.to8(pixel);
             out[2] = red.to8(pixel);

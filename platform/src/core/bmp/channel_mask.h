@@ -24,8 +24,10 @@ struct ChannelMask {
         ChannelMask channel;
         channel.mask = mask;
         if (mask == 0) return channel;
-        while (((mask >> channel.shift) & 1u) == 0) ++channel.shift;
-        while (channel.shift + channel.width < 32 && ((mask >> (channel.shift + channel.width)) & 1u))
+        while (((mask >> channel.shift) & 1u) == 0)
+            ++channel.shift;
+        while (channel.shift + channel.width < 32 &&
+               ((mask >> (channel.shift + channel.width)) & 1u))
             ++channel.width;
         return channel;
     }
