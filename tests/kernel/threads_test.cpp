@@ -156,6 +156,30 @@ TEST(TerminateThread, EndsASleepingThreadAndItselfAtOnce) {
     EXPECT_FALSE(after);
 }
 
+// Destructors that run while a terminated thread unwinds may still call the platform.
+struct CallsThePlatformWhenDestroyed {
+    std::atomic<DWORD>& seen;
+    ~CallsThePlatformWhenDestroyed() { seen = GetCurrentThreadId(); }
+};
+
+TEST(TerminateThread, DestructorsMayCallThePlatformWhileTheThreadUnwinds) {
+    static std::atomic<DWORD> seen{0};
+    static std::atomic<bool> started{false};
+    DWORD id = 0;
+    HANDLE thread = start(
+        [](LPVOID) -> DWORD {
+            CallsThePlatformWhenDestroyed guard{seen};
+            started = true;
+            while (true) Sleep(1);
+        },
+        nullptr, &id);
+    while (!started) {
+    }
+    ASSERT_TRUE(TerminateThread(thread, 3));
+    EXPECT_EQ(exit_code_of(thread), 3u);
+    EXPECT_EQ(seen.load(), id);
+}
+
 TEST(TerminateThread, OnAFinishedThreadKeepsItsExitCode) {
     HANDLE thread = start(return_parameter, reinterpret_cast<void*>(4));
     EXPECT_EQ(exit_code_of(thread), 4u);

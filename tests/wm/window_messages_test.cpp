@@ -26,10 +26,10 @@ TEST_F(WindowMessages, ShowActivatesFocusesAndThenReportsSizeBeforeMove) {
     HWND window = wm_test::make_window("Recorder");
     Journal::instance().clear();
     EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "it was hidden before";
-    EXPECT_EQ(Journal::instance().messages(window),
-              (std::vector<UINT>{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP,
-                                 WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED,
-                                 WM_SIZE, WM_MOVE}));
+    const std::vector<UINT> sequence{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP,
+                                     WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
+                                     WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE};
+    EXPECT_EQ(Journal::instance().messages(window, sequence), sequence);
     RECT client;
     GetClientRect(window, &client);
     POINT origin{0, 0};

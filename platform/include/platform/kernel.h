@@ -13,8 +13,9 @@
 //
 // How we differ: TerminateThread cannot end a thread safely on this system. It marks the
 // thread instead, and the thread ends at its next call into the platform: that call does
-// not return to it, and the thread's destructors run while it unwinds. A marked thread
-// that never calls into the platform again runs on. Handles of ended threads stay valid
+// not return to it, and the thread's destructors run while it unwinds (platform calls they
+// make then work as usual). A marked thread that never calls into the platform again runs
+// on. Handles of ended threads stay valid
 // until CloseHandle. Directory paths are the host's: '/' separates components.
 #pragma once
 

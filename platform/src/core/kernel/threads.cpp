@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <pthread.h>
 #include <thread>
 #include <unistd.h>
@@ -129,6 +130,8 @@ bool termination_requested() { return current().terminate.load(std::memory_order
 void checkpoint() {
     CurrentThread& self = current();
     if (!self.terminate.load(std::memory_order_acquire)) return;
+    // A destructor that calls the platform while the thread unwinds must not throw again.
+    if (std::uncaught_exceptions() > 0) return;
     throw ThreadTermination{self.terminate_code.load(std::memory_order_relaxed)};
 }
 

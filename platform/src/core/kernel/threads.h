@@ -44,7 +44,8 @@ std::shared_ptr<ThreadRecord> start_thread(ThreadStart start, void* parameter);
 // waits inside the platform. False when the thread has already finished.
 bool request_termination(const std::shared_ptr<ThreadRecord>& thread, std::uint32_t exit_code);
 
-// Ends the calling thread when it has been marked; returns otherwise. Call it only where
+// Ends the calling thread when it has been marked; returns otherwise, and also while the
+// thread is already unwinding (a destructor calling the platform). Call it only where
 // unwinding is safe: at the top of an API entry point, or in a platform wait with every
 // lock released or held by an RAII guard.
 void checkpoint();

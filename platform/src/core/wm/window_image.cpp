@@ -150,17 +150,22 @@ std::optional<std::uintptr_t> window_of_dc(HDC dc) {
 }
 
 bool with_client_pixels(std::uintptr_t handle, const std::function<Rect(ClientPixels&)>& blit) {
-    std::lock_guard lock(state().mutex);
-    auto window = find_window(handle);
-    if (!window || !window->image || !window->visible) return false;
-    auto buffer = window->image->buffer();
-    ClientPixels pixels;
-    pixels.image = buffer->view;
-    pixels.client_on_screen = window->client();
-    pixels.client_in_image =
-        pixels.client_on_screen.translated(-window->frame.x, -window->frame.y);
-    pixels.visible_parts = uncovered_parts(handle, pixels.client_on_screen);
-    Rect dirty = blit(pixels);
+    std::shared_ptr<WindowImage::Buffer> buffer;
+    Rect dirty;
+    {
+        std::lock_guard lock(state().mutex);
+        auto window = find_window(handle);
+        if (!window || !window->image || !window->visible) return false;
+        buffer = window->image->buffer();
+        ClientPixels pixels;
+        pixels.image = buffer->view;
+        pixels.client_on_screen = window->client();
+        pixels.client_in_image =
+            pixels.client_on_screen.translated(-window->frame.x, -window->frame.y);
+        pixels.visible_parts = uncovered_parts(handle, pixels.client_on_screen);
+        dirty = blit(pixels);
+    }
+    // Told without the lock; the buffer stays alive through the call.
     if (!dirty.is_empty()) backend().window_image_changed(handle, buffer->view, dirty);
     return true;
 }

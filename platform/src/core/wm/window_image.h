@@ -63,8 +63,9 @@ struct ClientPixels {
 
 // Calls `blit` with the window's client pixels while the window manager's lock is held, so
 // the image can be neither resized nor freed meanwhile; `blit` returns the rectangle it
-// changed (image coordinates), which the backend is then told about. `blit` must not call
-// into the window system. False when the window is gone or hidden.
+// changed (image coordinates), which the backend is then told about after the lock is let
+// go. `blit` must not call into the window system. False when the window is gone or
+// hidden. DirectDraw's blits onto the primary surface of a windowed program use this.
 bool with_client_pixels(std::uintptr_t window, const std::function<Rect(ClientPixels&)>& blit);
 
 } // namespace kivo::wm

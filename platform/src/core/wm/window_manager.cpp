@@ -150,7 +150,7 @@ void raise_window(std::uintptr_t handle) {
     s.z_order.insert(at, handle);
 }
 
-void forget_window(Lock&, Window& window) {
+void forget_window(Lock& lock, Window& window) {
     State& s = state();
     const std::uintptr_t handle = window.handle;
     window.destroying = true;
@@ -162,7 +162,12 @@ void forget_window(Lock&, Window& window) {
         std::erase_if(window.queue->posted, [&](const Message& m) { return m.window == handle; });
     }
     s.windows.remove(handle);
-    if (window.thread != 0) backend().window_destroyed(handle);
+    if (window.thread != 0) {
+        // The backend may look at the window manager; it is told without the lock.
+        lock.unlock();
+        backend().window_destroyed(handle);
+        lock.lock();
+    }
 }
 
 std::uintptr_t window_at(Point point) {

@@ -68,7 +68,7 @@ bool same_name(std::string_view a, std::string_view b);
 std::uintptr_t add_window(std::shared_ptr<Window> window);
 
 // Forgets a window: handle, z-order, focus, activation, capture, its timers and queued
-// messages. Needs the lock.
+// messages. Needs the lock, which it lets go for a moment to tell the backend.
 void forget_window(Lock& lock, Window& window);
 
 // Moves a window to the top of its band (topmost or not). Needs the lock.
