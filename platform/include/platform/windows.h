@@ -6,6 +6,7 @@
 #include "platform/win_types.h"
 #include "platform/kernel.h"
 #include "platform/user.h"
+#include "platform/dialogs.h"
 #include "platform/resources.h"
 #include "platform/gdi.h"
 #include "platform/ddraw.h"

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "api/window_api.h"
+#include "api/window_look.h"
 #include "core/wm/menus.h"
 #include "core/wm/resource_table.h"
 
@@ -177,5 +178,6 @@ BOOL DrawMenuBar(HWND window) {
     kernel::checkpoint();
     auto record = api::window_or_fail(window);
     if (!record) return FALSE;
+    if (record->menu) api::frame_changed(window);
     return record->menu ? TRUE : FALSE;
 }

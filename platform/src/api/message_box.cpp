@@ -1,4 +1,5 @@
 // Message boxes.
+#include "api/dialog_window.h"
 #include "api/window_api.h"
 #include "core/wm/message_boxes.h"
 
@@ -11,6 +12,11 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
         return 0;
     }
     // A box without a caption is titled "Error", as on the real system.
+    // A box the test panel leaves open is a real window that can be clicked and keyed.
+    auto as_window = [owner](const wm::MessageBoxRecord& record,
+                             const std::function<std::optional<int>()>& answered) {
+        return api::present_message_box(owner, record.text, record.caption, record.type, answered);
+    };
     return wm::show_message_box(api::value_of(owner), text ? text : "", caption ? caption : "Error",
-                                type);
+                                type, as_window);
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "api/window_api.h"
+#include "api/window_look.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
 #include "core/wm/windows.h"
@@ -51,6 +52,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
     kernel::checkpoint();
     auto record = wm::snapshot(value_of(window));
     if (!record) return 0;
+    // The non-client area's drawing and use (frame, caption, buttons, menu bar).
+    if (auto handled = api::look_default_procedure(window, message, wparam, lparam)) return *handled;
     switch (message) {
     case WM_NCCREATE: return TRUE;
     case WM_NCCALCSIZE: {
@@ -96,6 +99,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         return 0;
     case WM_SETTEXT:
         wm::set_title(value_of(window), lparam ? reinterpret_cast<const char*>(lparam) : "");
+        api::frame_changed(window);
         return TRUE;
     case WM_GETTEXT: return copy_title(*record, wparam, lparam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(record->title.size());

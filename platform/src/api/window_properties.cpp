@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "api/window_api.h"
+#include "api/window_look.h"
 #include "core/wm/window_manager.h"
 
 using namespace kivo;
@@ -66,10 +67,12 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     switch (index) {
     case GWL_STYLE: {
         auto old = wm::set_style(value_of(window), static_cast<DWORD>(value));
+        api::frame_changed(window);
         return old ? static_cast<LONG>(*old) : 0;
     }
     case GWL_EXSTYLE: {
         auto old = wm::set_ex_style(value_of(window), static_cast<DWORD>(value));
+        api::frame_changed(window);
         return old ? static_cast<LONG>(*old) : 0;
     }
     case GWL_USERDATA:

@@ -1,6 +1,7 @@
 // The message sequences of position changes, shared by SetWindowPos, MoveWindow,
 // ShowWindow and DestroyWindow.
 #include "api/window_api.h"
+#include "api/window_look.h"
 #include "core/wm/activation.h"
 #include "core/wm/message_ids.h"
 #include "core/wm/messaging.h"
@@ -69,6 +70,7 @@ BOOL change_position(HWND window, HWND insert_after, int x, int y, int width, in
     if (pos.flags & SWP_HIDEWINDOW) wm::set_visible(value_of(window), false);
     auto after = wm::snapshot(value_of(window));
     if (!after) return FALSE;
+    if (change.sized || (pos.flags & (SWP_SHOWWINDOW | SWP_FRAMECHANGED))) frame_changed(window);
     if (was_visible && !after->visible && wm::active_window() == value_of(window))
         pass_activation_on(window);
     if (after->visible && !(pos.flags & SWP_NOACTIVATE) && !(pos.flags & SWP_HIDEWINDOW))

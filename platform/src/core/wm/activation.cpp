@@ -25,6 +25,13 @@ void tell_application(bool active, const std::vector<std::uintptr_t>& windows) {
     for (std::uintptr_t handle : windows) deliver(handle, msg::activate_app, active ? 1 : 0, 0);
 }
 
+// WM_ACTIVATE's high word: nonzero for a minimised window.
+WPARAM minimized_flag(std::uintptr_t handle) {
+    std::lock_guard lock(state().mutex);
+    auto window = find_window(handle);
+    return window && (window->style & style::minimized) ? WPARAM{1} << 16 : 0;
+}
+
 } // namespace
 
 std::uintptr_t active_window() {
@@ -74,13 +81,14 @@ std::uintptr_t activate(std::uintptr_t handle, std::uint32_t how) {
     }
     if (previous != 0) {
         deliver(previous, msg::nc_activate, 0, 0);
-        deliver(previous, msg::activate, msg::inactive, static_cast<LPARAM>(handle));
+        deliver(previous, msg::activate, msg::inactive | minimized_flag(previous),
+                static_cast<LPARAM>(handle));
     }
     if (handle == 0 && application_was_active) tell_application(false, windows);
     if (handle != 0 && !application_was_active) tell_application(true, windows);
     if (handle != 0) {
         deliver(handle, msg::nc_activate, 1, 0);
-        deliver(handle, msg::activate, how, static_cast<LPARAM>(previous));
+        deliver(handle, msg::activate, how | minimized_flag(handle), static_cast<LPARAM>(previous));
     }
     if (previous_focus != 0) deliver(previous_focus, msg::kill_focus, handle, 0);
     if (handle != 0) deliver(handle, msg::set_focus, previous_focus, 0);

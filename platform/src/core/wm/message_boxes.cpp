@@ -46,7 +46,7 @@ int default_answer(std::uint32_t type) {
 }
 
 int show_message_box(std::uintptr_t owner, std::string text, std::string caption,
-                     std::uint32_t type) {
+                     std::uint32_t type, const BoxPresenter& present) {
     auto queue = current_queue();
     Lock lock(state().mutex);
     Boxes& b = boxes();
@@ -61,6 +61,17 @@ int show_message_box(std::uintptr_t owner, std::string text, std::string caption
     }
     b.shown.push_back(box);
     b.changed.notify_all();
+    if (!box->record.result && present) {
+        const MessageBoxRecord record = box->record;
+        lock.unlock();
+        const int chosen = present(record, [&]() -> std::optional<int> {
+            std::lock_guard check(state().mutex);
+            return box->record.result;
+        });
+        lock.lock();
+        if (!box->record.result) box->record.result = chosen;
+        b.changed.notify_all();
+    }
     while (!box->record.result) {
         handle_sent_messages(lock, *queue);
         if (box->record.result) break;

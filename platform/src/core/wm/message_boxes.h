@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +22,16 @@ struct MessageBoxRecord {
     std::optional<int> result; // set once answered
 };
 
-// Shows a box on the calling thread and returns the answer.
-int show_message_box(std::uintptr_t owner, std::string text, std::string caption, std::uint32_t type);
+// Shows a box as a window when it is not answered at once (while boxes are held): gets
+// the record and a check for an answer given meanwhile by the test panel, and returns the
+// answer. Called without the lock.
+using BoxPresenter = std::function<int(const MessageBoxRecord& record,
+                                       const std::function<std::optional<int>()>& answered)>;
+
+// Shows a box on the calling thread and returns the answer. A box the test panel does not
+// answer at once is handed to `present` when there is one.
+int show_message_box(std::uintptr_t owner, std::string text, std::string caption, std::uint32_t type,
+                     const BoxPresenter& present = {});
 
 // The answer a user pressing Enter gives: the default button of the type's button set.
 int default_answer(std::uint32_t type);

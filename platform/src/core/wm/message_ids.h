@@ -92,6 +92,7 @@ namespace kivo::wm::style {
 
 constexpr std::uint32_t popup = 0x80000000;
 constexpr std::uint32_t child = 0x40000000;
+constexpr std::uint32_t minimized = 0x20000000;
 constexpr std::uint32_t visible = 0x10000000;
 constexpr std::uint32_t disabled = 0x08000000;
 constexpr std::uint32_t border = 0x00800000;

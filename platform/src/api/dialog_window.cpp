@@ -1,0 +1,347 @@
+// The dialog window class and the modal run of dialogs.
+#include "api/dialog_window.h"
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+
+#include "api/window_api.h"
+#include "api/window_look.h"
+#include "core/backend.h"
+#include "core/wm/look/controls.h"
+#include "core/wm/look/label.h"
+#include "core/wm/look/system_colors.h"
+#include "core/wm/window_image.h"
+
+using namespace kivo;
+using api::value_of;
+using wm::look::ControlKind;
+
+namespace {
+
+// The class of dialog windows, under the name the real system gives it.
+constexpr const char* dialog_class = "#32770";
+
+struct DialogState {
+    wm::look::DialogSpec spec;
+    DLGPROC procedure = nullptr;
+    // EndDialog may come from another thread than the dialog's loop.
+    std::atomic<bool> ended{false};
+    std::atomic<INT_PTR> result{0};
+    std::optional<std::size_t> focus;
+    std::optional<std::size_t> pressed;  // the button held down by the mouse or Space
+    bool pressed_inside = false;
+    bool pressed_by_space = false;
+};
+
+struct Dialogs {
+    std::mutex mutex;
+    std::map<std::uintptr_t, std::shared_ptr<DialogState>> windows;
+};
+
+Dialogs& dialogs() {
+    static Dialogs* const instance = new Dialogs;
+    return *instance;
+}
+
+// The state of the dialog being made on this thread, until its window has a handle.
+thread_local std::shared_ptr<DialogState> being_made;
+
+std::shared_ptr<DialogState> state_of(HWND dialog) {
+    std::lock_guard lock(dialogs().mutex);
+    auto it = dialogs().windows.find(value_of(dialog));
+    if (it != dialogs().windows.end()) return it->second;
+    if (being_made) {
+        dialogs().windows[value_of(dialog)] = being_made;
+        return being_made;
+    }
+    return nullptr;
+}
+
+void forget(HWND dialog) {
+    std::lock_guard lock(dialogs().mutex);
+    dialogs().windows.erase(value_of(dialog));
+}
+
+// Paints the face and the controls (or only the buttons) into the dialog's client area.
+void paint_client(HWND dialog, const DialogState& state, wm::look::Which which) {
+    auto record = wm::snapshot(value_of(dialog));
+    if (!record || !record->image) return;
+    auto buffer = record->image->buffer();
+    const Rect client = record->client().translated(-record->frame.x, -record->frame.y);
+    wm::look::LookCanvas canvas(buffer->view, client);
+    const Point origin{client.x, client.y};
+    if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
+    const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
+    wm::look::paint_dialog_controls(canvas, state.spec, origin, state.focus, shown_pressed, which);
+    if (!canvas.dirty().is_empty())
+        backend().window_image_changed(value_of(dialog), buffer->view, canvas.dirty());
+}
+
+void click(HWND dialog, const DialogState& state, std::size_t control) {
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(state.spec.controls[control].id), BN_CLICKED), 0);
+}
+
+Point client_point(LPARAM lparam) {
+    return {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam))),
+            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lparam)))};
+}
+
+// What the platform's default dialog handling does with a message the dialog procedure
+// left alone.
+LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, WPARAM wparam,
+                                LPARAM lparam) {
+    switch (message) {
+    case WM_ERASEBKGND: return 1; // the face is painted with the controls
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        if (BeginPaint(dialog, &paint)) EndPaint(dialog, &paint);
+        paint_client(dialog, state, wm::look::Which::all);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        if (auto button = wm::look::button_at(state.spec, client_point(lparam))) {
+            state.pressed = button;
+            state.pressed_inside = true;
+            state.pressed_by_space = false;
+            state.focus = button;
+            SetCapture(dialog);
+            paint_client(dialog, state, wm::look::Which::buttons);
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        if (state.pressed && !state.pressed_by_space) {
+            const bool inside = state.spec.controls[*state.pressed].rect.contains(client_point(lparam));
+            if (inside != state.pressed_inside) {
+                state.pressed_inside = inside;
+                paint_client(dialog, state, wm::look::Which::buttons);
+            }
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (state.pressed && !state.pressed_by_space) {
+            const std::size_t button = *state.pressed;
+            const bool inside = state.spec.controls[button].rect.contains(client_point(lparam));
+            state.pressed.reset();
+            state.pressed_inside = false;
+            if (GetCapture() == dialog) ReleaseCapture();
+            paint_client(dialog, state, wm::look::Which::buttons);
+            if (inside) click(dialog, state, button);
+        }
+        return 0;
+    case WM_CLOSE:
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return 0;
+    case WM_NCDESTROY: {
+        const LRESULT result = DefWindowProcA(dialog, message, wparam, lparam);
+        forget(dialog);
+        return result;
+    }
+    default: return DefWindowProcA(dialog, message, wparam, lparam);
+    }
+}
+
+LRESULT dialog_window_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM lparam) {
+    auto state = state_of(dialog);
+    if (!state) return DefWindowProcA(dialog, message, wparam, lparam);
+    if (state->procedure) {
+        const INT_PTR handled = state->procedure(dialog, message, wparam, lparam);
+        if (message == WM_INITDIALOG) return handled;
+        if (handled && message != WM_NCDESTROY) {
+            // The controls are parts of the dialog, drawn over whatever the procedure painted.
+            if (message == WM_PAINT) paint_client(dialog, *state, wm::look::Which::all);
+            return handled;
+        }
+    }
+    return default_dialog_handling(dialog, *state, message, wparam, lparam);
+}
+
+void register_dialog_class() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WNDCLASSEXA window_class{};
+        window_class.cbSize = 48;
+        window_class.lpfnWndProc = dialog_window_procedure;
+        window_class.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        window_class.lpszClassName = dialog_class;
+        RegisterClassExA(&window_class);
+    });
+}
+
+// Tab and the arrow keys move the focus along the push buttons.
+void move_focus(HWND dialog, DialogState& state, int step) {
+    std::vector<std::size_t> buttons;
+    for (std::size_t i = 0; i < state.spec.controls.size(); ++i)
+        if (state.spec.controls[i].kind == ControlKind::push_button) buttons.push_back(i);
+    if (buttons.empty()) return;
+    auto at = state.focus ? std::find(buttons.begin(), buttons.end(), *state.focus) : buttons.end();
+    std::ptrdiff_t index = at == buttons.end() ? (step > 0 ? -1 : 0) : at - buttons.begin();
+    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
+    index = ((index + step) % count + count) % count;
+    state.focus = buttons[static_cast<std::size_t>(index)];
+    paint_client(dialog, state, wm::look::Which::buttons);
+}
+
+std::optional<std::size_t> enter_button(const DialogState& state) {
+    if (state.focus && state.spec.controls[*state.focus].kind == ControlKind::push_button)
+        return state.focus;
+    for (std::size_t i = 0; i < state.spec.controls.size(); ++i)
+        if (state.spec.controls[i].kind == ControlKind::push_button && state.spec.controls[i].default_button)
+            return i;
+    return std::nullopt;
+}
+
+// The dialog's own keys, as the platform's dialog keyboard handling treats them; true
+// when the message was one of them.
+bool dialog_key(HWND dialog, DialogState& state, const MSG& m) {
+    if (m.hwnd != dialog) return false;
+    const int key = static_cast<int>(m.wParam);
+    if (m.message == WM_KEYUP && key == VK_SPACE && state.pressed && state.pressed_by_space) {
+        const std::size_t button = *state.pressed;
+        state.pressed.reset();
+        state.pressed_inside = false;
+        paint_client(dialog, state, wm::look::Which::buttons);
+        click(dialog, state, button);
+        return true;
+    }
+    if (m.message == WM_CHAR || m.message == WM_KEYUP) return true;
+    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
+    switch (key) {
+    case VK_RETURN:
+        if (auto button = enter_button(state)) click(dialog, state, *button);
+        else SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return true;
+    case VK_ESCAPE: SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return true;
+    case VK_TAB: move_focus(dialog, state, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1); return true;
+    case VK_LEFT:
+    case VK_UP: move_focus(dialog, state, -1); return true;
+    case VK_RIGHT:
+    case VK_DOWN: move_focus(dialog, state, +1); return true;
+    case VK_SPACE:
+        if (state.focus && state.spec.controls[*state.focus].kind == ControlKind::push_button) {
+            state.pressed = state.focus;
+            state.pressed_inside = true;
+            state.pressed_by_space = true;
+            paint_client(dialog, state, wm::look::Which::buttons);
+        }
+        return true;
+    default: break;
+    }
+    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+    if (!letter) return m.message == WM_KEYDOWN;
+    for (std::size_t i = 0; i < state.spec.controls.size(); ++i) {
+        const auto& control = state.spec.controls[i];
+        if (control.kind != ControlKind::push_button) continue;
+        if (wm::look::parse_label(control.text).mnemonic != static_cast<char>(key)) continue;
+        state.focus = i;
+        paint_client(dialog, state, wm::look::Which::buttons);
+        click(dialog, state, i);
+        return true;
+    }
+    return m.message == WM_KEYDOWN;
+}
+
+bool is_input(UINT message) {
+    return (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) ||
+           (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP);
+}
+
+Rect place_dialog(HWND owner, const wm::look::DialogSpec& spec, Size outer) {
+    const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    Point at;
+    if (spec.centered) {
+        RECT around{0, 0, screen.width, screen.height};
+        if (owner) GetWindowRect(owner, &around);
+        at = {around.left + (around.right - around.left - outer.width) / 2,
+              around.top + (around.bottom - around.top - outer.height) / 2};
+    } else {
+        POINT origin{0, 0};
+        if (owner) ClientToScreen(owner, &origin);
+        at = {origin.x + spec.offset.x, origin.y + spec.offset.y};
+    }
+    // The whole dialog stays on the screen, its caption first.
+    at.x = std::max(0, std::min(at.x, screen.width - outer.width));
+    at.y = std::max(0, std::min(at.y, screen.height - outer.height));
+    return {at.x, at.y, outer.width, outer.height};
+}
+
+} // namespace
+
+namespace kivo::api {
+
+INT_PTR run_dialog(HWND owner, wm::look::DialogSpec spec, DLGPROC procedure, LPARAM init_value,
+                   const std::function<std::optional<INT_PTR>()>& external_answer) {
+    register_dialog_class();
+    auto state = std::make_shared<DialogState>();
+    state->spec = std::move(spec);
+    state->procedure = procedure;
+    const auto& s = state->spec;
+    RECT outer{0, 0, s.client.width, s.client.height};
+    AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
+    const Rect frame = place_dialog(owner, s, {outer.right - outer.left, outer.bottom - outer.top});
+
+    being_made = state;
+    HWND dialog = CreateWindowExA(s.ex_style, dialog_class, s.caption.c_str(), s.style & ~WS_VISIBLE,
+                                  frame.x, frame.y, frame.width, frame.height, owner, nullptr, nullptr,
+                                  nullptr);
+    being_made.reset();
+    if (!dialog) return -1;
+    state_of(dialog);
+
+    if (SendMessageA(dialog, WM_INITDIALOG, 0, init_value)) {
+        // The default focus: the default button, else the first button that is a tab stop.
+        for (std::size_t i = 0; i < s.controls.size() && !state->focus; ++i)
+            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].default_button) state->focus = i;
+        for (std::size_t i = 0; i < s.controls.size() && !state->focus; ++i)
+            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].tab_stop) state->focus = i;
+    }
+    const bool disable_owner = owner && IsWindowEnabled(owner);
+    if (disable_owner) EnableWindow(owner, FALSE);
+    if (!state->ended && IsWindow(dialog)) {
+        ShowWindow(dialog, SW_SHOW);
+        UpdateWindow(dialog);
+        run_modal_loop(
+            [&] {
+                if (!state->ended && external_answer)
+                    if (auto answer = external_answer()) {
+                        state->result = *answer;
+                        state->ended = true;
+                    }
+                return state->ended || !IsWindow(dialog);
+            },
+            [&](const MSG& m) {
+                // A disabled window (the owner) takes no input while the dialog is up.
+                if (is_input(m.message) && m.hwnd && !IsWindowEnabled(m.hwnd)) return true;
+                return dialog_key(dialog, *state, m);
+            });
+    }
+    if (disable_owner) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) DestroyWindow(dialog);
+    if (owner && IsWindow(owner)) SetActiveWindow(owner);
+    return state->result;
+}
+
+bool end_dialog(HWND dialog, INT_PTR result) {
+    std::shared_ptr<DialogState> state;
+    {
+        std::lock_guard lock(dialogs().mutex);
+        auto it = dialogs().windows.find(value_of(dialog));
+        if (it == dialogs().windows.end()) return false;
+        state = it->second;
+    }
+    state->result = result;
+    state->ended = true;
+    return true;
+}
+
+std::optional<wm::look::DialogSpec> dialog_spec_of(HWND dialog) {
+    std::lock_guard lock(dialogs().mutex);
+    auto it = dialogs().windows.find(value_of(dialog));
+    if (it == dialogs().windows.end()) return std::nullopt;
+    return it->second->spec;
+}
+
+} // namespace kivo::api

@@ -1,0 +1,13 @@
+// The wait of the window system's own modal loops (menus, dialogs, message boxes, dragging
+// a window): the calling thread sleeps until something reaches its queue (a post, input,
+// a sent message, a wake) or `timeout_ms` of real time passes. The loops look at their
+// queue without waiting first, so a wait never sleeps through a message that is there.
+#pragma once
+
+#include <cstdint>
+
+namespace kivo::wm::look {
+
+void wait_for_queue(std::uint32_t timeout_ms);
+
+} // namespace kivo::wm::look
