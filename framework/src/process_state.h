@@ -14,6 +14,7 @@
 namespace kivo::framework {
 
 inline constexpr int kTitleSize = 100;
+inline constexpr int kClassNameSize = 100;
 
 struct WindowDefaults {
     int32_t x;
@@ -37,7 +38,7 @@ struct ProcessState {
     std::atomic<HWND> mainWindow{nullptr};
     std::atomic<int32_t> quit{0};
     char title[kTitleSize] = "Sample";
-    char mainClassName[kTitleSize] = "KivoSystem";
+    char mainClassName[kClassNameSize] = "KivoSystem";
     WindowDefaults defaults{-1, -1, 640, 480, WS_OVERLAPPEDWINDOW};
     MouseState mouse{};
 

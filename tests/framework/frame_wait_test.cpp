@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <testing/wm_panel.h>
+
+#include <atomic>
+#include <thread>
 #include "test_program.h"
 
 namespace {
@@ -97,6 +100,41 @@ TEST_F(FrameWaitTest, ARateChangeTakesEffectAtTheNextCall) {
     const DWORD quick = Wait(50);          // frame 3 at 20 ms was due long ago
     EXPECT_EQ(quick, kStart + 102);
     EXPECT_EQ(Wait(1), kStart + 3 * 1000);  // frame 4 at one a second
+}
+
+// In single-thread mode the wait pumps: messages are handled while it waits, and a window
+// closed meanwhile ends the wait at once, on a clock that does not move.
+TEST(FrameWaitSingleThread, HandlesMessagesAndEndsWhenTheWindowCloses) {
+    kivo::panel::use_virtual_clock(kStart);
+    struct App : fwtest::ScriptedApp {
+        std::vector<std::string> log;
+        void OnUser(WPARAM, LPARAM) override { log.push_back("OnUser"); }
+        void OnDestroy() override { log.push_back("OnDestroy"); }
+    } app;
+    app.SetThreadMode(0);
+    DWORD before = 0, after = 0;
+    std::atomic<bool> waited{false};
+    app.main = [&](fwtest::ScriptedApp& self) {
+        self.WaitFrame(1);  // starts the window
+        PostMessageA(CSystem::GetHwnd(), WM_USER, 0, 0);
+        PostMessageA(CSystem::GetHwnd(), WM_CLOSE, 0, 0);
+        before = GetTickCount();
+        self.WaitFrame(1);  // due a second later; the clock stands still
+        after = GetTickCount();
+        waited = true;
+    };
+    // Run's final pause follows the virtual clock: move it on once Main is done.
+    std::thread clock([&] {
+        while (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 200; ++i) {
+            kivo::panel::advance_clock(10);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    fwtest::RunProgram();
+    clock.join();
+    EXPECT_EQ(before, after);
+    EXPECT_EQ(app.log, (std::vector<std::string>{"OnUser", "OnDestroy"}));
 }
 
 }  // namespace

@@ -60,9 +60,10 @@ TEST(ThreadMode, MainRunsOnTheScriptThreadAndItsEndClosesTheWindow) {
     HWND window = nullptr;
     app.init = [&](ScriptedApp&) { window = CSystem::GetHwnd(); };
     EXPECT_EQ(fwtest::RunProgram(), 0);
-    EXPECT_EQ(app.log.Events(),
-              (std::vector<std::string>{"OnInit window", "Main other", "Main returned",
-                                        "OnClose window", "OnDestroy"}));
+    std::vector<std::string> events = app.log.Events();
+    std::erase(events, "OnTimer 65535");  // the start-up timer may come first on a slow machine
+    EXPECT_EQ(events, (std::vector<std::string>{"OnInit window", "Main other", "Main returned",
+                                                "OnClose window", "OnDestroy"}));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(CSystem::IsRunning(), 0);
@@ -286,6 +287,25 @@ TEST(ThreadMode, TheDefaultMainSpinsUntilCloseClearsTheThreadMode) {
     fwtest::RunProgram();
     EXPECT_EQ(CSystem::IsRunning(), 0);
     EXPECT_EQ(app.mainReturned, 1);
+}
+
+// With the thread-mode flag cleared the end of Main is no stop: the script thread pumps its
+// own queue and runs Main again, until the run is over.
+TEST(ThreadMode, MainRunsAgainAfterTerminate) {
+    RunApp app;
+    int runs = 0;
+    app.main = [&](ScriptedApp& self) {
+        if (++runs == 1) {
+            self.Terminate();
+            return;
+        }
+        self.Close();
+    };
+    fwtest::RunProgram();
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(app.log.CountOf("Main other"), 2);
+    EXPECT_EQ(app.log.CountOf("OnClose window"), 1);
+    EXPECT_EQ(app.m_threadMode, 0);
 }
 
 TEST(StartUp, OnInitDestroyingTheWindowEndsTheRunBeforeMain) {

@@ -98,7 +98,6 @@ public:
         if (main) main(*this);
     }
 
-    using CSystem::CreateMainWindow;
     using CSystem::m_captionDrag;
     using CSystem::m_fixedSize;
     using CSystem::m_menu;

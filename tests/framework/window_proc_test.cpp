@@ -2,6 +2,8 @@
 // what the window system gets back; the mouse state; the caption-drag and fixed-size rules.
 #include <gtest/gtest.h>
 
+#include <testing/wm_panel.h>
+
 #include "test_program.h"
 
 namespace {
@@ -164,6 +166,29 @@ TEST(MainWindowProcedure, CaptionDragAnswersCaptionAndClearsTheButtons) {
             mouse.push_back(e);
     }
     EXPECT_EQ(mouse, expected);
+}
+
+// With the caption-drag flag a user's press in the client area is a press on the caption:
+// the program sees no button messages.
+TEST(MainWindowProcedure, CaptionDragTurnsClientPressesIntoCaptionPresses) {
+    RecordingApp app;
+    app.init = [](fwtest::ScriptedApp& self) { self.m_captionDrag = 1; };
+    app.main = [&](fwtest::ScriptedApp&) {
+        HWND window = CSystem::GetHwnd();
+        const POINT start = kivo::panel::client_point(window, 100, 100);
+        kivo::panel::move_mouse(start.x, start.y);
+        kivo::panel::mouse_down();
+        kivo::panel::move_mouse(start.x + 40, start.y + 30);
+        kivo::panel::mouse_up();
+        kivo::panel::click(start.x, start.y, kivo::panel::Button::right);
+        // The window thread has handled the input once a message sent after it returns.
+        SendMessageA(window, WM_NULL, 0, 0);
+    };
+    fwtest::RunProgram();
+    for (const std::string& e : app.log.Events()) {
+        EXPECT_NE(e.rfind("OnMouse", 0), 0u) << e;
+        EXPECT_NE(e.rfind("OnHitTest", 0), 0u) << e;
+    }
 }
 
 // A button held while the window is resized or loses focus is reported up afterwards.
