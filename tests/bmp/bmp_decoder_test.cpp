@@ -284,6 +284,30 @@ TEST(Decoder, LimitsAreTheCallers) {
     EXPECT_TRUE(decode_bmp(indexed_picture().bytes(), small).ok());
 }
 
+TEST(Decoder, RowsAreOnlyWrittenByTheirOwnDescription) {
+    const std::vector<std::uint8_t> file = indexed_picture().bytes();
+    DecodeResult described = describe_bmp(file);
+    ASSERT_TRUE(described.ok());
+    EXPECT_TRUE(described.image.bits.empty());
+    ASSERT_EQ(described.image.row_bytes * described.image.height, 8u);
+
+    std::vector<std::uint8_t> rows(8, 0);
+    EXPECT_TRUE(decode_bmp_rows(file, described.image, rows));
+    EXPECT_EQ(rows, (std::vector<std::uint8_t>{0, 1, 2, 3, 3, 2, 1, 0}));
+
+    BmpBuilder wider = indexed_picture();
+    wider.width = 8;
+    wider.height = 1;
+    std::vector<std::uint8_t> untouched(8, 0xAA);
+    std::vector<std::uint8_t> short_rows(7, 0xAA);
+    EXPECT_FALSE(decode_bmp_rows(wider.bytes(), described.image, untouched))
+        << "another file's layout";
+    EXPECT_FALSE(decode_bmp_rows(file, described.image, short_rows)) << "a buffer of another size";
+    EXPECT_FALSE(decode_bmp_rows(file, DecodedBitmap{}, untouched)) << "no description";
+    EXPECT_EQ(untouched, std::vector<std::uint8_t>(8, 0xAA));
+    EXPECT_EQ(short_rows, std::vector<std::uint8_t>(7, 0xAA));
+}
+
 // ---- Header versions ----------------------------------------------------------------------
 
 class HeaderVersion : public ::testing::TestWithParam<std::uint32_t> {};

@@ -8,9 +8,11 @@
 // holds none, so a name without LR_LOADFROMFILE is not found), stretching to another size,
 // LR_MONOCHROME and the color-mapping flags (ignored).
 // The file is outside input: only regular files of at most 256 MiB are read, and the decoder
-// checks everything else.
+// checks everything else. The pixels are decoded straight into the section, so an image is
+// never held twice.
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include <fcntl.h>
@@ -83,13 +85,15 @@ std::vector<std::uint8_t> bitmap_info_for(const kivo::bmp::DecodedBitmap& image)
     return storage;
 }
 
-HBITMAP create_dib_section(const kivo::bmp::DecodedBitmap& image) {
+// A DIB section of the described layout with the file's pixels decoded straight into it.
+HBITMAP create_dib_section(std::span<const std::uint8_t> file,
+                           const kivo::bmp::DecodedBitmap& image) {
     std::vector<std::uint8_t> info = bitmap_info_for(image);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()),
                                       DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!bitmap) return nullptr;
-    // Rows are copied as they are, so the section must have exactly the decoded layout.
+    // The rows are decoded by the decoder's layout, so the section must have exactly that one.
     DIBSECTION section{};
     if (!bits ||
         GetObjectA(bitmap, sizeof(section), &section) != static_cast<int>(sizeof(section)) ||
@@ -98,7 +102,12 @@ HBITMAP create_dib_section(const kivo::bmp::DecodedBitmap& image) {
         DeleteObject(bitmap);
         return nullptr;
     }
-    std::memcpy(bits, image.bits.data(), image.bits.size());
+    std::span<std::uint8_t> rows(static_cast<std::uint8_t*>(bits),
+                                 image.row_bytes * static_cast<std::size_t>(image.height));
+    // Pixels the file does not reach stay zero: index 0 or black.
+    std::memset(rows.data(), 0, rows.size());
+    // A file whose pixel data ends early still loads, with what it holds.
+    kivo::bmp::decode_bmp_rows(file, image, rows);
     return bitmap;
 }
 
@@ -113,21 +122,18 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT
         kivo::kernel::set_last_error(ERROR_RESOURCE_NAME_NOT_FOUND);
         return nullptr;
     }
-    kivo::bmp::DecodeResult decoded;
-    {
-        std::vector<std::uint8_t> file;
-        if (DWORD error = read_regular_file(name, file); error != ERROR_SUCCESS) {
-            kivo::kernel::set_last_error(error);
-            return nullptr;
-        }
-        decoded = kivo::bmp::decode_bmp(file);
+    std::vector<std::uint8_t> file;
+    if (DWORD error = read_regular_file(name, file); error != ERROR_SUCCESS) {
+        kivo::kernel::set_last_error(error);
+        return nullptr;
     }
+    kivo::bmp::DecodeResult decoded = kivo::bmp::describe_bmp(file);
     if (!decoded.ok() || (width && width != decoded.image.width) ||
         (height && height != decoded.image.height)) {
         kivo::kernel::set_last_error(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HBITMAP bitmap = create_dib_section(decoded.image);
+    HBITMAP bitmap = create_dib_section(file, decoded.image);
     if (!bitmap) kivo::kernel::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
     return bitmap;
 }

@@ -1,5 +1,7 @@
 #include "core/bmp/bmp_decoder.h"
 
+#include <algorithm>
+
 #include "core/bmp/bmp_header.h"
 #include "core/bmp/bmp_rle.h"
 #include "core/bmp/bmp_rows.h"
@@ -65,36 +67,55 @@ void read_palette(const ByteReader& file, const BmpHeader& h, DecodedBitmap& ima
 
 } // namespace
 
-DecodeResult decode_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
+DecodeResult describe_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
     DecodeResult result;
     ByteReader file(bytes);
     BmpHeader header;
     result.error = parse_header(file, limits, header);
     if (!result.ok()) return result;
+    describe(header, result.image);
+    read_palette(file, header, result.image);
+    return result;
+}
 
-    DecodedBitmap& image = result.image;
+bool decode_bmp_rows(std::span<const std::uint8_t> bytes, const DecodedBitmap& description,
+                     std::span<std::uint8_t> rows) {
+    // The headers are read again, so rows are only ever written by the layout they describe.
+    ByteReader file(bytes);
+    BmpHeader header;
+    DecodeLimits limits;
+    limits.max_side = std::max(description.width, description.height);
+    limits.max_pixels = std::int64_t{description.width} * description.height;
+    if (parse_header(file, limits, header) != DecodeError::none) return false;
+    DecodedBitmap image;
     RowPath path = describe(header, image);
-    read_palette(file, header, image);
-    image.bits.assign(image.row_bytes * static_cast<std::size_t>(image.height), 0);
+    if (image.width != description.width || image.height != description.height ||
+        image.format != description.format || image.row_bytes != description.row_bytes ||
+        rows.size() != image.row_bytes * static_cast<std::size_t>(image.height))
+        return false;
 
     std::span<const std::uint8_t> data = file.tail(header.pixel_offset);
     switch (path) {
     case RowPath::copy:
-        image.complete = copy_rows(data, image);
-        break;
+        return copy_rows(data, image, rows);
     case RowPath::expand_2bit:
-        image.complete = expand_2bit_rows(data, image);
-        break;
+        return expand_2bit_rows(data, image, rows);
     case RowPath::convert_bitfields:
-        image.complete = convert_bitfield_rows(data, header, image);
-        break;
+        return convert_bitfield_rows(data, header, image, rows);
     case RowPath::rle8:
-        image.complete = expand_rle(data, RleDepth::eight_bit, image);
-        break;
+        return expand_rle(data, RleDepth::eight_bit, image, rows);
     case RowPath::rle4:
-        image.complete = expand_rle(data, RleDepth::four_bit, image);
-        break;
+        return expand_rle(data, RleDepth::four_bit, image, rows);
     }
+    return false;
+}
+
+DecodeResult decode_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits& limits) {
+    DecodeResult result = describe_bmp(bytes, limits);
+    if (!result.ok()) return result;
+    DecodedBitmap& image = result.image;
+    image.bits.assign(image.row_bytes * static_cast<std::size_t>(image.height), 0);
+    image.complete = decode_bmp_rows(bytes, image, image.bits);
     return result;
 }
 

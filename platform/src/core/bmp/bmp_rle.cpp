@@ -7,8 +7,8 @@ namespace {
 // image; only pixels inside it are stored.
 class IndexWriter {
   public:
-    IndexWriter(DecodedBitmap& image, RleDepth depth)
-        : m_image(image), m_four_bit(depth == RleDepth::four_bit),
+    IndexWriter(const DecodedBitmap& image, std::span<std::uint8_t> rows, RleDepth depth)
+        : m_rows(rows), m_row_bytes(image.row_bytes), m_four_bit(depth == RleDepth::four_bit),
           m_width(static_cast<std::size_t>(image.width)),
           m_height(static_cast<std::size_t>(image.height)) {}
 
@@ -16,7 +16,7 @@ class IndexWriter {
 
     void put(std::uint8_t index) {
         if (m_x < m_width && m_y < m_height) {
-            std::uint8_t* row = m_image.bits.data() + m_y * m_image.row_bytes;
+            std::uint8_t* row = m_rows.data() + m_y * m_row_bytes;
             if (!m_four_bit) {
                 row[m_x] = index;
             } else if (m_x % 2 == 0) {
@@ -38,7 +38,8 @@ class IndexWriter {
     }
 
   private:
-    DecodedBitmap& m_image;
+    std::span<std::uint8_t> m_rows;
+    std::size_t m_row_bytes;
     bool m_four_bit;
     std::size_t m_width;
     std::size_t m_height;
@@ -52,9 +53,10 @@ constexpr std::uint8_t escape_delta = 2;
 
 } // namespace
 
-bool expand_rle(std::span<const std::uint8_t> stream, RleDepth depth, DecodedBitmap& image) {
+bool expand_rle(std::span<const std::uint8_t> stream, RleDepth depth, const DecodedBitmap& image,
+                std::span<std::uint8_t> rows) {
     const bool four_bit = depth == RleDepth::four_bit;
-    IndexWriter writer(image, depth);
+    IndexWriter writer(image, rows, depth);
     std::size_t pos = 0;
     while (!writer.past_last_row()) {
         if (stream.size() - pos < 2) return false;

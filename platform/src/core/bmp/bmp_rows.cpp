@@ -7,27 +7,29 @@
 
 namespace kivo::bmp {
 
-bool copy_rows(std::span<const std::uint8_t> data, DecodedBitmap& image) {
-    if (data.size() >= image.bits.size()) {
-        std::memcpy(image.bits.data(), data.data(), image.bits.size());
+bool copy_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,
+               std::span<std::uint8_t> rows) {
+    if (data.size() >= rows.size()) {
+        std::memcpy(rows.data(), data.data(), rows.size());
         return true;
     }
     // The last row is cut: keep its whole pixels only, so no pixel shows half its bytes.
     std::size_t count = data.size();
     std::size_t pixel_bytes = static_cast<std::size_t>(image.format.bytes_per_pixel());
     count -= (count % image.row_bytes) % pixel_bytes;
-    if (count) std::memcpy(image.bits.data(), data.data(), count);
+    if (count) std::memcpy(rows.data(), data.data(), count);
     return false;
 }
 
-bool expand_2bit_rows(std::span<const std::uint8_t> data, DecodedBitmap& image) {
+bool expand_2bit_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,
+                      std::span<std::uint8_t> rows) {
     const std::size_t file_row = dib_row_bytes(image.width, 2);
     const std::size_t width = static_cast<std::size_t>(image.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(image.height); ++y) {
         std::size_t start = y * file_row;
         if (start >= data.size()) return false;
         std::size_t present = std::min(width, (data.size() - start) * 4);
-        std::uint8_t* out = image.bits.data() + y * image.row_bytes;
+        std::uint8_t* out = rows.data() + y * image.row_bytes;
         for (std::size_t x = 0; x < present; ++x) {
             std::uint8_t byte = data[start + x / 4];
             out[x] = static_cast<std::uint8_t>((byte >> (6 - 2 * (x % 4))) & 0x3);
@@ -38,7 +40,7 @@ bool expand_2bit_rows(std::span<const std::uint8_t> data, DecodedBitmap& image) 
 }
 
 bool convert_bitfield_rows(std::span<const std::uint8_t> data, const BmpHeader& header,
-                           DecodedBitmap& image) {
+                           const DecodedBitmap& image, std::span<std::uint8_t> rows) {
     const ChannelMask red = ChannelMask::of(header.masks.red);
     const ChannelMask green = ChannelMask::of(header.masks.green);
     const ChannelMask blue = ChannelMask::of(header.masks.blue);
@@ -52,7 +54,7 @@ bool convert_bitfield_rows(std::span<const std::uint8_t> data, const BmpHeader& 
         if (start >= data.size()) return false;
         std::size_t present = std::min(width, (data.size() - start) / in_bytes);
         const std::uint8_t* in = data.data() + start;
-        std::uint8_t* out = image.bits.data() + y * image.row_bytes;
+        std::uint8_t* out = rows.data() + y * image.row_bytes;
         for (std::size_t x = 0; x < present; ++x, in += in_bytes, out += 4) {
             std::uint32_t pixel =
                 static_cast<std::uint32_t>(in[0]) | (static_cast<std::uint32_t>(in[1]) << 8);

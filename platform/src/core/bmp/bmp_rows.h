@@ -1,6 +1,7 @@
-// Uncompressed pixel rows of a BMP file, moved into the decoded image. The image arrives
-// zero-filled and sized; each function reads as many rows (and pixels of a last partial row)
-// as `data` holds and returns whether the data held them all.
+// Uncompressed pixel rows of a BMP file, moved into rows laid out as `image` describes. The
+// rows arrive zero-filled, image.row_bytes * image.height bytes; each function reads as many
+// rows (and pixels of a last partial row) as `data` holds and returns whether the data held
+// them all.
 #pragma once
 
 #include <cstdint>
@@ -12,14 +13,16 @@
 namespace kivo::bmp {
 
 // Rows whose layout is already the image's own (same depth, same masks).
-bool copy_rows(std::span<const std::uint8_t> data, DecodedBitmap& image);
+bool copy_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,
+               std::span<std::uint8_t> rows);
 
 // 2-bit indexed rows into an 8-bit indexed image.
-bool expand_2bit_rows(std::span<const std::uint8_t> data, DecodedBitmap& image);
+bool expand_2bit_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,
+                      std::span<std::uint8_t> rows);
 
 // 16- or 32-bit bit-field rows with masks of any width into a 32-bit image: each channel is
 // scaled to 8 bits; the alpha byte is filled only when the image's format has an alpha mask.
 bool convert_bitfield_rows(std::span<const std::uint8_t> data, const BmpHeader& header,
-                           DecodedBitmap& image);
+                           const DecodedBitmap& image, std::span<std::uint8_t> rows);
 
 } // namespace kivo::bmp
