@@ -6,9 +6,13 @@
 namespace kivo::sdl2 {
 
 FullScreenWindow::FullScreenWindow() {
-    m_window = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED_DISPLAY(0),
-                                SDL_WINDOWPOS_UNDEFINED_DISPLAY(0), 640, 480,
-                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Made at the display's own size and place as well, so that it covers the screen also
+    // where no desktop window manager carries out the full-screen request.
+    SDL_Rect bounds{0, 0, 640, 480};
+    SDL_GetDisplayBounds(0, &bounds);
+    m_window = SDL_CreateWindow("", bounds.x, bounds.y, bounds.w, bounds.h,
+                                SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS |
+                                    SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m_window) return;
     m_renderer = create_renderer(m_window);
     SDL_RaiseWindow(m_window);

@@ -278,7 +278,14 @@ void SdlBackend::follow_full_screen() {
         for (const auto& [handle, update] : m_held_while_full_screen)
             if (ShownWindow* window = shown(handle)) window->place(update.frame, update.visible);
         m_held_while_full_screen.clear();
-        m_core_active = 0; // raise the active window again
+        // The keyboard went with the full-screen window; that is no other program taking
+        // it. The active window gets it back.
+        m_had_focus = false;
+        m_desktop_focus = 0;
+        if (ShownWindow* window = shown(wm::active_window()); window && window->visible()) {
+            SDL_RaiseWindow(window->sdl_window());
+            SDL_SetWindowInputFocus(window->sdl_window());
+        }
     }
     m_needs_present = true;
 }

@@ -1,0 +1,49 @@
+// The fixture of the tests that need a display: a private Xvfb for each test, skipped when
+// none can be started, and small helpers to read what a program says.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <sstream>
+
+#include "x_session.h"
+
+namespace kivo::sdl2_test {
+
+class RealDesktop : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* tool : {"Xvfb", "xdotool", "xwininfo"})
+            if (!have_program(tool)) GTEST_SKIP() << tool << " is not installed";
+        m_x = std::make_unique<XServer>();
+        if (!m_x->running()) GTEST_SKIP() << "no X server could be started";
+    }
+
+    XServer& x() { return *m_x; }
+
+    // The numbers among the words of a line ("shown windowed 0 482 416" → 0, 482, 416).
+    static std::vector<int> numbers(const std::string& line) {
+        std::istringstream in(line);
+        std::vector<int> values;
+        std::string word;
+        while (in >> word) {
+            char* end = nullptr;
+            const long value = std::strtol(word.c_str(), &end, 10);
+            if (end && *end == '\0' && end != word.c_str()) values.push_back(static_cast<int>(value));
+        }
+        return values;
+    }
+
+    // Clicks the left button at a screen point.
+    void click(int x_at, int y_at) {
+        ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(x_at), std::to_string(y_at)}));
+        ASSERT_TRUE(x().xdotool({"click", "1"}));
+    }
+
+  private:
+    std::unique_ptr<XServer> m_x;
+};
+
+} // namespace kivo::sdl2_test
