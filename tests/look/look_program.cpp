@@ -115,6 +115,12 @@ void Program::run(const std::function<void()>& work) {
     SendMessageA(m_window, run_work, 0, reinterpret_cast<LPARAM>(&item));
 }
 
+bool Program::settle() {
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    post([done] { done->store(true); });
+    return kivo::panel::wait_until([&] { return done->load(); }, patience);
+}
+
 void Program::post(std::function<void()> work) {
     PostMessageA(m_window, run_work, 0, reinterpret_cast<LPARAM>(new Work{std::move(work), false}));
 }

@@ -57,6 +57,8 @@ class Program {
     // Posts `work` to the program's thread without waiting (it may open a modal loop).
     void post(std::function<void()> work);
     void clear_log();
+    // Waits until everything posted to the program's queue before this call is handled.
+    bool settle();
 
   private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -35,8 +35,9 @@ bool is_minimized(HWND window);
 
 // Modal dragging of a window's caption (move) or of its sizing frame (`hit` is the frame
 // part: HTLEFT ... HTBOTTOMRIGHT), until the left button is released.
-void track_move(HWND window);
-void track_size(HWND window, LRESULT hit);
+// `start` is where the button went down (screen coordinates).
+void track_move(HWND window, POINT start);
+void track_size(HWND window, LRESULT hit, POINT start);
 
 // The menu bar, tracked modally: from a press at a screen point on the bar, or from the
 // keyboard (`key` 0 selects the first item, a character opens the item with that

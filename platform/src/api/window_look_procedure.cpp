@@ -34,6 +34,11 @@ Rect slot_for(const wm::Window& record, LRESULT hit) {
 
 // Holds a caption button down while the left button is, pressed-looking while the cursor
 // is over it; true when the button was released over it.
+POINT screen_point(LPARAM lparam) {
+    return {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam))),
+            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lparam)))};
+}
+
 bool track_caption_button(HWND window, LRESULT hit) {
     auto record = wm::snapshot(value_of(window));
     if (!record) return false;
@@ -48,7 +53,17 @@ bool track_caption_button(HWND window, LRESULT hit) {
     };
     show(true);
     SetCapture(window);
-    api::run_modal_loop([&] { return released || GetCapture() != window; },
+    api::run_modal_loop(
+        [&] {
+            if (!released && !wm::look::left_button_down()) {
+                // Released where this window did not hear it: the cursor says where.
+                POINT cursor;
+                GetCursorPos(&cursor);
+                inside = slot.contains({cursor.x, cursor.y});
+                released = true;
+            }
+            return released || GetCapture() != window;
+        },
                         [&](const MSG& m) {
                             if (m.message == WM_MOUSEMOVE) {
                                 const bool now = slot.contains({m.pt.x, m.pt.y});
@@ -90,17 +105,16 @@ std::optional<LRESULT> button_down(HWND window, WPARAM hit, LPARAM lparam) {
 
 std::optional<LRESULT> system_command(HWND window, WPARAM command, LPARAM lparam) {
     switch (command & 0xFFF0) {
-    case SC_MOVE: api::track_move(window); return 0;
+    case SC_MOVE: api::track_move(window, screen_point(lparam)); return 0;
     case SC_SIZE: {
         const LRESULT edge = static_cast<LRESULT>(command & 0x000F);
-        if (edge >= 1 && edge <= 8) api::track_size(window, HTLEFT + edge - 1);
+        if (edge >= 1 && edge <= 8) api::track_size(window, HTLEFT + edge - 1, screen_point(lparam));
         return 0;
     }
     case SC_MINIMIZE: api::minimize_window(window); return 0;
     case SC_RESTORE: api::restore_window(window); return 0;
     case sc_mouse_menu:
-        api::track_menu_by_mouse(window, POINT{static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam))),
-                                               static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lparam)))});
+        api::track_menu_by_mouse(window, screen_point(lparam));
         return 0;
     case SC_KEYMENU: api::track_menu_by_keyboard(window, static_cast<char>(lparam & 0xFF)); return 0;
     default: return std::nullopt;

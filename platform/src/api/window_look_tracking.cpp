@@ -7,6 +7,7 @@
 #include "api/window_api.h"
 #include "api/window_look.h"
 #include "core/wm/layout.h"
+#include "core/wm/look/modal_wait.h"
 
 using namespace kivo;
 using api::value_of;
@@ -17,14 +18,22 @@ enum class Drag { move, size };
 
 // Drags until the left button comes up (or the capture is taken away); `apply` places the
 // window for the cursor's offset from where the drag began.
-void drag(HWND window, const std::function<void(Point)>& apply) {
-    POINT start;
-    GetCursorPos(&start);
+void drag(HWND window, POINT start, const std::function<void(Point)>& apply) {
     auto before = wm::snapshot(value_of(window));
-    if (!before || !(GetAsyncKeyState(VK_LBUTTON) & 0x8000)) return;
+    if (!before) return;
     bool done = false;
     SetCapture(window);
-    api::run_modal_loop([&] { return done || GetCapture() != window; },
+    api::run_modal_loop(
+        [&] {
+            if (!done && !wm::look::left_button_down()) {
+                // Released where this window did not hear it: the cursor says where.
+                POINT cursor;
+                GetCursorPos(&cursor);
+                apply({cursor.x - start.x, cursor.y - start.y});
+                done = true;
+            }
+            return done || GetCapture() != window;
+        },
                         [&](const MSG& m) {
                             switch (m.message) {
                             case WM_MOUSEMOVE: apply({m.pt.x - start.x, m.pt.y - start.y}); return true;
@@ -50,11 +59,11 @@ void drag(HWND window, const std::function<void(Point)>& apply) {
 
 namespace kivo::api {
 
-void track_move(HWND window) {
+void track_move(HWND window, POINT start) {
     auto before = wm::snapshot(value_of(window));
     if (!before) return;
     Point last{0, 0};
-    drag(window, [&](Point offset) {
+    drag(window, start, [&](Point offset) {
         if (offset == last) return;
         last = offset;
         change_position(window, nullptr, before->frame.x + offset.x, before->frame.y + offset.y, 0, 0,
@@ -62,7 +71,7 @@ void track_move(HWND window) {
     });
 }
 
-void track_size(HWND window, LRESULT hit) {
+void track_size(HWND window, LRESULT hit, POINT start) {
     auto before = wm::snapshot(value_of(window));
     if (!before || !(before->style & WS_THICKFRAME)) return;
     // The sizes the window allows, asked once, as the drag begins.
@@ -75,19 +84,19 @@ void track_size(HWND window, LRESULT hit) {
     const bool right = hit == HTRIGHT || hit == HTTOPRIGHT || hit == HTBOTTOMRIGHT;
     const bool top = hit == HTTOP || hit == HTTOPLEFT || hit == HTTOPRIGHT;
     const bool bottom = hit == HTBOTTOM || hit == HTBOTTOMLEFT || hit == HTBOTTOMRIGHT;
-    const Rect start = before->frame;
-    Rect last = start;
-    drag(window, [&](Point offset) {
+    const Rect from = before->frame;
+    Rect last = from;
+    drag(window, start, [&](Point offset) {
         auto limit = [](int size, LONG low, LONG high) {
             return std::clamp(size, static_cast<int>(low), std::max(static_cast<int>(low), static_cast<int>(high)));
         };
-        int width = start.width + (right ? offset.x : 0) - (left ? offset.x : 0);
-        int height = start.height + (bottom ? offset.y : 0) - (top ? offset.y : 0);
+        int width = from.width + (right ? offset.x : 0) - (left ? offset.x : 0);
+        int height = from.height + (bottom ? offset.y : 0) - (top ? offset.y : 0);
         width = limit(width, limits.ptMinTrackSize.x, limits.ptMaxTrackSize.x);
         height = limit(height, limits.ptMinTrackSize.y, limits.ptMaxTrackSize.y);
         // The edge that is not dragged stays where it was.
-        const int x = left ? start.right() - width : start.x;
-        const int y = top ? start.bottom() - height : start.y;
+        const int x = left ? from.right() - width : from.x;
+        const int y = top ? from.bottom() - height : from.y;
         const Rect next{x, y, width, height};
         if (next == last) return;
         last = next;

@@ -90,7 +90,7 @@ void paint_frame(LookCanvas& canvas, const FramePicture& picture) {
         canvas.fill(caption, picture.active ? colors::active_caption : colors::inactive_caption);
         int text_left = caption.x + 2;
         const Rect icon_slot = system_menu_rect(outer, layout);
-        if (!icon_slot.is_empty()) {
+        if (!icon_slot.is_empty() && picture.show_icon) {
             paint_icon(canvas, icon_slot, picture.icon);
             text_left = icon_slot.right() + 2;
         }

@@ -27,6 +27,9 @@ struct FramePicture {
     BarHighlight bar_highlight = BarHighlight::none;
     CaptionButton pressed = CaptionButton::none;
     std::optional<IconResource> icon;
+    // Windows with a modal dialog frame show no icon in their caption; the title starts
+    // at the caption's left.
+    bool show_icon = true;
 };
 
 void paint_frame(LookCanvas& canvas, const FramePicture& picture);

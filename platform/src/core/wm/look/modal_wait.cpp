@@ -11,4 +11,10 @@ void wait_for_queue(std::uint32_t timeout_ms) {
     wait(lock, *queue, timeout_ms);
 }
 
+bool left_button_down() {
+    constexpr int left_button = 0x01;
+    std::lock_guard lock(state().mutex);
+    return (state().async_keys[left_button] & 0x80) != 0;
+}
+
 } // namespace kivo::wm::look

@@ -10,4 +10,9 @@ namespace kivo::wm::look {
 
 void wait_for_queue(std::uint32_t timeout_ms);
 
+// Whether the left mouse button is down now, without touching the "pressed since the
+// last read" state that programs poll. A drag that finds it up has ended even when the
+// release went to another window.
+bool left_button_down();
+
 } // namespace kivo::wm::look

@@ -3,6 +3,7 @@
 #include "core/backend.h"
 #include "core/wm/look/frame_painter.h"
 #include "core/wm/look/window_looks.h"
+#include "core/wm/message_ids.h"
 #include "core/wm/resource_table.h"
 #include "core/wm/window_image.h"
 #include "core/wm/windows.h"
@@ -31,6 +32,7 @@ bool paint_non_client(std::uintptr_t handle) {
     picture.bar_selected = look.bar_selected;
     picture.bar_highlight = look.bar_highlight;
     picture.pressed = look.pressed;
+    picture.show_icon = !(window->ex_style & style::ex_dialog_modal_frame);
     if (window->window_class && window->window_class->icon)
         picture.icon = icon_picture(window->window_class->icon);
 
