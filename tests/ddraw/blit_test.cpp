@@ -207,6 +207,27 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
     }
 }
 
+TEST(RowKernels, KeyedBlocksMatchPlainRowByRow) {
+    auto sets = available_row_kernels();
+    const RowKernels& plain = *sets.front();
+    std::mt19937 rng(5);
+    for (const RowKernels* k : sets)
+        for (int width : {1, 7, 8, 9, 17, 33})
+            for (int height : {1, 3}) {
+                SCOPED_TRACE(std::string(k->name) + " " + std::to_string(width) + "x" + std::to_string(height));
+                const std::ptrdiff_t pitch = 200;
+                std::vector<std::uint8_t> src(pitch * 4), a(pitch * 4), b(pitch * 4);
+                for (std::size_t i = 0; i < src.size(); ++i) src[i] = (rng() % 2) ? 0x1F : static_cast<std::uint8_t>(rng());
+                for (std::size_t i = 0; i < a.size(); ++i) a[i] = b[i] = static_cast<std::uint8_t>(i);
+                k->keyed_block16(&a[6], pitch, &src[2], pitch, width, height, 0x1F1F, 0xFFFF);
+                plain.keyed_block16(&b[6], pitch, &src[2], pitch, width, height, 0x1F1F, 0xFFFF);
+                ASSERT_EQ(a, b);
+                k->keyed_block32(&a[8], pitch, &src[4], pitch, width, height, 0x1F1F1F, 0xFFFFFF);
+                plain.keyed_block32(&b[8], pitch, &src[4], pitch, width, height, 0x1F1F1F, 0xFFFFFF);
+                ASSERT_EQ(a, b);
+            }
+}
+
 // Small pictures worked out by hand: a 4 × 1 row stretched and mirrored.
 TEST(StretchPictures, NearestSampleAndMirrorByHand) {
     struct Case {

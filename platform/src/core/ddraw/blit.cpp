@@ -15,7 +15,7 @@ struct ByteRange {
     const std::uint8_t* end;
 };
 
-ByteRange bytes_of(const PixelView& view, Rect r) {
+ByteRange bytes_of(const PixelView& view, const Rect& r) {
     int bytes = view.format.bytes_per_pixel();
     const std::uint8_t* first = view.row(r.y) + r.x * bytes;
     const std::uint8_t* last = view.row(r.bottom() - 1) + r.x * bytes;
@@ -23,7 +23,7 @@ ByteRange bytes_of(const PixelView& view, Rect r) {
     return {first, last + r.width * bytes};
 }
 
-bool share_memory(const PixelView& dst, Rect to, const PixelView& src, Rect from) {
+bool share_memory(const PixelView& dst, const Rect& to, const PixelView& src, const Rect& from) {
     ByteRange a = bytes_of(dst, to), b = bytes_of(src, from);
     return a.begin < b.end && b.begin < a.end;
 }
@@ -86,6 +86,32 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
         break;
     }
 }
+
+// Copies n bytes that do not overlap. Runs of opaque pixels are mostly short, and a call
+// into the library's memcpy for each would cost more than the copy.
+inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n >= 128) {
+        std::memcpy(d, s, n);
+    } else if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 2);
+        std::memcpy(d + n - 2, s + n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
+// Narrower blits test every pixel: for them the search for a row's runs costs more than
+// the vector compare it saves.
+constexpr int min_width_for_runs = 128;
 
 bool rows_contiguous(const PixelView& view, Rect r) {
     return r.x == 0 && r.width == view.width &&
@@ -183,7 +209,7 @@ class RowResampler {
 
 } // namespace
 
-void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from) {
+void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from) {
     if (from.is_empty()) return;
     const int bytes = src.format.bytes_per_pixel();
     const std::size_t row_bytes = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
@@ -205,7 +231,7 @@ void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from) 
     }
 }
 
-void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect from,
+void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
                      const SourceKey& key, const KeyRuns* runs) {
     if (from.is_empty()) return;
     if (share_memory(dst, {to.x, to.y, from.width, from.height}, src, from)) {
@@ -214,22 +240,36 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect 
         return;
     }
     const int bytes = src.format.bytes_per_pixel();
-    if (runs && !(runs->key() == key)) runs = nullptr;
+    if (runs && (!(runs->key() == key) || from.width < min_width_for_runs)) runs = nullptr;
+    const RowKernels& kernels = row_kernels();
+    std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
+    const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
+    if (!runs && key.is_single() && bytes == 2) {
+        kernels.keyed_block16(d0, dst.pitch, s0, src.pitch, from.width, from.height,
+                              static_cast<std::uint16_t>(key.low & key.mask),
+                              static_cast<std::uint16_t>(key.mask));
+        return;
+    }
+    if (!runs && key.is_single() && bytes == 4) {
+        kernels.keyed_block32(d0, dst.pitch, s0, src.pitch, from.width, from.height,
+                              key.low & key.mask, key.mask);
+        return;
+    }
     for (int i = 0; i < from.height; ++i) {
         const int sy = from.y + i;
-        std::uint8_t* d = dst.row(to.y + i) + to.x * bytes;
-        const std::uint8_t* s = src.row(sy) + from.x * bytes;
-        if (!runs || runs->is_fragmented(sy)) {
+        std::uint8_t* d = d0 + dst.pitch * i;
+        const std::uint8_t* s = s0 + src.pitch * i;
+        if (runs && !runs->is_fragmented(sy)) {
+            auto row = runs->runs(sy);
+            auto it = std::upper_bound(row.begin(), row.end(), from.x,
+                                       [](int x, const KeyRuns::Run& r) { return x < r.end; });
+            for (; it != row.end() && it->start < from.right(); ++it) {
+                int a = std::max(it->start, from.x), b = std::min(it->end, from.right());
+                copy_span(d + (a - from.x) * bytes, s + (a - from.x) * bytes,
+                          static_cast<std::size_t>((b - a) * bytes));
+            }
+        } else {
             keyed_row(d, s, from.width, bytes, key);
-            continue;
-        }
-        auto row = runs->runs(sy);
-        auto it = std::upper_bound(row.begin(), row.end(), from.x,
-                                   [](int x, const KeyRuns::Run& r) { return x < r.end; });
-        for (; it != row.end() && it->start < from.right(); ++it) {
-            int a = std::max(it->start, from.x), b = std::min(it->end, from.right());
-            std::memcpy(d + (a - from.x) * bytes, s + (a - from.x) * bytes,
-                        static_cast<std::size_t>((b - a) * bytes));
         }
     }
 }

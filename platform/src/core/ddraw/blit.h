@@ -16,11 +16,11 @@
 
 namespace kivo::ddraw {
 
-void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from);
+void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from);
 
 // Leaves out the source pixels the key names. `runs`, when given, describes `src` under
 // the same key and lets whole opaque runs be copied without looking at each pixel.
-void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect from,
+void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
                      const SourceKey& key, const KeyRuns* runs = nullptr);
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);

@@ -1,13 +1,15 @@
 #include "core/ddraw/blit_ops.h"
 
+#include "core/ddraw/blit.h"
 #include "core/ddraw/desktop_blit.h"
 #include "core/ddraw/faults.h"
 
 namespace kivo::ddraw {
 namespace {
 
-bool inside(const Rect& r, const Rect& bounds) {
-    return !r.is_empty() && r.intersected(bounds) == r;
+inline bool inside(const Rect& r, const Rect& bounds) {
+    return r.width > 0 && r.height > 0 && r.x >= bounds.x && r.y >= bounds.y &&
+           r.right() <= bounds.right() && r.bottom() <= bounds.bottom();
 }
 
 bool is_primary(const Surface& s) {
@@ -24,10 +26,11 @@ Result check_surfaces(const Surface& dest, const Surface* source) {
 }
 
 // The key a keyed blit leaves out, and the source's run description when it applies.
-void choose_key(Surface& source, const BlitRequest& request, Drawing& drawing) {
-    if (request.key_override) {
-        drawing.key = request.key_override;
-    } else if (request.keyed && source.source_key()) {
+void choose_key(Surface& source, bool keyed, const std::optional<SourceKey>& key_override,
+                Drawing& drawing) {
+    if (key_override) {
+        drawing.key = key_override;
+    } else if (keyed && source.source_key()) {
         drawing.key = source.source_key();
         drawing.runs = source.key_runs_for_keyed_blit();
     }
@@ -64,7 +67,7 @@ Result blit(Surface& dest, const BlitRequest& request) {
         drawing.source = source->pixels();
         drawing.mirror_x = request.mirror_x;
         drawing.mirror_y = request.mirror_y;
-        choose_key(*source, request, drawing);
+        choose_key(*source, request.keyed, request.key_override, drawing);
     }
     if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
     return draw(dest, drawing);
@@ -74,16 +77,28 @@ Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> s
                  bool keyed) {
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    Drawing drawing;
-    drawing.source_rect = source_rect.value_or(source.bounds());
-    if (!inside(drawing.source_rect, source.bounds())) return Result::invalid_rect;
-    drawing.dest = {at.x, at.y, drawing.source_rect.width, drawing.source_rect.height};
-    if (!inside(drawing.dest, dest.bounds())) return Result::invalid_rect;
-    drawing.source = source.pixels();
-    BlitRequest request;
-    request.keyed = keyed;
-    choose_key(source, request, drawing);
+    const Rect from = source_rect.value_or(source.bounds());
+    if (!inside(from, source.bounds())) return Result::invalid_rect;
+    const Rect to{at.x, at.y, from.width, from.height};
+    if (!inside(to, dest.bounds())) return Result::invalid_rect;
     if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
+    const std::optional<SourceKey>& key = source.source_key();
+    if (dest.role() != SurfaceRole::desktop_primary) {
+        // Straight to the blitters: this runs once per sprite of every frame, and the
+        // general drawing path costs as much as a small sprite's pixels.
+        if (keyed && key)
+            copy_rect_keyed(dest.pixels(), at, source.pixels(), from, *key,
+                            source.key_runs_for_keyed_blit());
+        else
+            copy_rect(dest.pixels(), at, source.pixels(), from);
+        dest.note_written();
+        return Result::ok;
+    }
+    Drawing drawing;
+    drawing.dest = to;
+    drawing.source = source.pixels();
+    drawing.source_rect = from;
+    choose_key(source, keyed, std::nullopt, drawing);
     return draw(dest, drawing);
 }
 

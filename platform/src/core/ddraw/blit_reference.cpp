@@ -28,14 +28,14 @@ std::vector<std::uint32_t> read_rect(const PixelView& src, Rect from) {
 
 } // namespace
 
-void copy_rect(const PixelView& dst, Point to, const PixelView& src, Rect from) {
+void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from) {
     std::vector<std::uint32_t> pixels = read_rect(src, from);
     for (int y = 0; y < from.height; ++y)
         for (int x = 0; x < from.width; ++x)
             put(dst, to.x + x, to.y + y, pixels[static_cast<std::size_t>(y * from.width + x)]);
 }
 
-void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, Rect from,
+void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
                      const SourceKey& key) {
     std::vector<std::uint32_t> pixels = read_rect(src, from);
     for (int y = 0; y < from.height; ++y)

@@ -17,6 +17,16 @@ template <typename P> void keyed_plain(P* dst, const P* src, int count, P key, P
         if ((src[i] & mask) != key) dst[i] = src[i];
 }
 
+// A block of keyed rows through a row function: the row function is inlined here, so
+// each set of kernels gets its own block loop.
+template <typename P, auto Row>
+inline void keyed_block(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                        std::ptrdiff_t src_pitch, int width, int height, P key, P mask) {
+    for (int y = 0; y < height; ++y)
+        Row(reinterpret_cast<P*>(dst + dst_pitch * y), reinterpret_cast<const P*>(src + src_pitch * y),
+            width, key, mask);
+}
+
 template <typename P> void fill_plain(P* dst, int count, P value) {
     for (int i = 0; i < count; ++i) dst[i] = value;
 }
@@ -45,9 +55,19 @@ void fill32_bytes(std::uint32_t* dst, int count, std::uint32_t value) {
     fill_plain(dst, count, value);
 }
 
+void keyed_block16_plain(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                         std::ptrdiff_t sp, int w, int h, std::uint16_t key, std::uint16_t mask) {
+    keyed_block<std::uint16_t, keyed_plain<std::uint16_t>>(d, dp, s, sp, w, h, key, mask);
+}
+void keyed_block32_plain(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                         std::ptrdiff_t sp, int w, int h, std::uint32_t key, std::uint32_t mask) {
+    keyed_block<std::uint32_t, keyed_plain<std::uint32_t>>(d, dp, s, sp, w, h, key, mask);
+}
+
 constexpr RowKernels plain_kernels{
     "plain",
     keyed_plain<std::uint16_t>, keyed_plain<std::uint32_t>,
+    keyed_block16_plain, keyed_block32_plain,
     fill16_bytes, fill32_bytes,
     reverse_plain<std::uint16_t>, reverse_plain<std::uint32_t>,
     double_plain<std::uint16_t>, double_plain<std::uint32_t>,
@@ -167,9 +187,19 @@ void double32_sse2(std::uint32_t* dst, const std::uint32_t* src, int source_coun
     double_plain(dst + 2 * i, src + i, source_count - i);
 }
 
+void keyed_block16_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                        std::ptrdiff_t sp, int w, int h, std::uint16_t key, std::uint16_t mask) {
+    keyed_block<std::uint16_t, keyed16_sse2>(d, dp, s, sp, w, h, key, mask);
+}
+void keyed_block32_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                        std::ptrdiff_t sp, int w, int h, std::uint32_t key, std::uint32_t mask) {
+    keyed_block<std::uint32_t, keyed32_sse2>(d, dp, s, sp, w, h, key, mask);
+}
+
 constexpr RowKernels sse2_kernels{
     "sse2",
     keyed16_sse2, keyed32_sse2,
+    keyed_block16_sse2, keyed_block32_sse2,
     fill16_sse2, fill32_sse2,
     reverse16_sse2, reverse32_sse2,
     double16_sse2, double32_sse2,
@@ -178,8 +208,10 @@ constexpr RowKernels sse2_kernels{
 // ---- AVX2 -------------------------------------------------------------------------------
 
 #define KIVO_AVX2 __attribute__((target("avx2")))
+// Inlined into the block loops below, which share its target.
+#define KIVO_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-KIVO_AVX2 void keyed16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count,
+KIVO_AVX2_INLINE void keyed16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count,
                             std::uint16_t key, std::uint16_t mask) {
     const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
     const __m256i m = _mm256_set1_epi16(static_cast<short>(mask));
@@ -196,10 +228,19 @@ KIVO_AVX2 void keyed16_avx2(std::uint16_t* dst, const std::uint16_t* src, int co
                                 _mm256_blendv_epi8(s, d, is_key));
         }
     }
-    keyed16_sse2(dst + i, src + i, count - i, key, mask);
+    if (i + 8 <= count) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i is_key = _mm_cmpeq_epi16(_mm_and_si128(s, _mm256_castsi256_si128(m)),
+                                         _mm256_castsi256_si128(k));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_blendv_epi8(s, d, is_key));
+        i += 8;
+    }
+    for (; i < count; ++i)
+        if ((src[i] & mask) != key) dst[i] = src[i];
 }
 
-KIVO_AVX2 void keyed32_avx2(std::uint32_t* dst, const std::uint32_t* src, int count,
+KIVO_AVX2_INLINE void keyed32_avx2(std::uint32_t* dst, const std::uint32_t* src, int count,
                             std::uint32_t key, std::uint32_t mask) {
     const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
     const __m256i m = _mm256_set1_epi32(static_cast<int>(mask));
@@ -216,7 +257,16 @@ KIVO_AVX2 void keyed32_avx2(std::uint32_t* dst, const std::uint32_t* src, int co
                                 _mm256_blendv_epi8(s, d, is_key));
         }
     }
-    keyed32_sse2(dst + i, src + i, count - i, key, mask);
+    if (i + 4 <= count) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(s, _mm256_castsi256_si128(m)),
+                                         _mm256_castsi256_si128(k));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_blendv_epi8(s, d, is_key));
+        i += 4;
+    }
+    for (; i < count; ++i)
+        if ((src[i] & mask) != key) dst[i] = src[i];
 }
 
 KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i value) {
@@ -296,9 +346,25 @@ KIVO_AVX2 void double32_avx2(std::uint32_t* dst, const std::uint32_t* src, int s
     double32_sse2(dst + 2 * i, src + i, source_count - i);
 }
 
+KIVO_AVX2 void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                  std::ptrdiff_t sp, int w, int h, std::uint16_t key,
+                                  std::uint16_t mask) {
+    for (int y = 0; y < h; ++y)
+        keyed16_avx2(reinterpret_cast<std::uint16_t*>(d + dp * y),
+                     reinterpret_cast<const std::uint16_t*>(s + sp * y), w, key, mask);
+}
+KIVO_AVX2 void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                  std::ptrdiff_t sp, int w, int h, std::uint32_t key,
+                                  std::uint32_t mask) {
+    for (int y = 0; y < h; ++y)
+        keyed32_avx2(reinterpret_cast<std::uint32_t*>(d + dp * y),
+                     reinterpret_cast<const std::uint32_t*>(s + sp * y), w, key, mask);
+}
+
 constexpr RowKernels avx2_kernels{
     "avx2",
     keyed16_avx2, keyed32_avx2,
+    keyed_block16_avx2, keyed_block32_avx2,
     fill16_avx2, fill32_avx2,
     reverse16_avx2, reverse32_avx2,
     double16_avx2, double32_avx2,

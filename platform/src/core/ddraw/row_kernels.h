@@ -18,6 +18,14 @@ struct RowKernels {
                     std::uint16_t mask);
     void (*keyed32)(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t key,
                     std::uint32_t mask);
+    // The keyed copy over a block of rows, `pitch`es in bytes: one call per blit, so that
+    // small sprites do not pay a call and the key's set-up per row.
+    void (*keyed_block16)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                          std::ptrdiff_t src_pitch, int width, int height, std::uint16_t key,
+                          std::uint16_t mask);
+    void (*keyed_block32)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                          std::ptrdiff_t src_pitch, int width, int height, std::uint32_t key,
+                          std::uint32_t mask);
     void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
     void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
     // dst[i] = src[count - 1 - i].
