@@ -19,7 +19,10 @@
 // The system metrics are our own, chosen so that the classic frame arithmetic of programs
 // comes out exact on our layout (see GetSystemMetrics below). DestroyWindow of another
 // thread's window is refused (ERROR_ACCESS_DENIED), as on the real system. Invalid regions
-// are bounding rectangles.
+// are bounding rectangles. GetWindowLongA and SetWindowLongA refuse GWL_WNDPROC,
+// GWL_HINSTANCE and GWL_HWNDPARENT (ERROR_INVALID_PARAMETER): pointers and handles do not
+// fit a 32-bit LONG here. Other programs are one stand-in window: when another program
+// comes to the front (test panel), GetForegroundWindow returns that window.
 #pragma once
 
 #include "platform/kernel.h"
