@@ -3,6 +3,7 @@
 // stale handles are refused, saved states come back.
 #include <gtest/gtest.h>
 
+#include "backends/headless/headless_backend.h"
 #include "gdi_fixture.h"
 
 namespace kivo::test {
@@ -179,7 +180,7 @@ TEST(Contexts, CompatibleBitmapsTakeTheContextsFormat) {
     // The device behind a memory context is the screen.
     EXPECT_EQ(GetDeviceCaps(screen_memory, BITSPIXEL), 32);
     EXPECT_EQ(GetDeviceCaps(screen_memory, LOGPIXELSY), 96);
-    EXPECT_EQ(GetDeviceCaps(screen_memory, HORZRES), 1024);
+    EXPECT_EQ(GetDeviceCaps(screen_memory, HORZRES), kivo::headless::desktop_size.width);
     DeleteObject(mono);
     DeleteObject(same);
     DeleteDC(screen_memory);
