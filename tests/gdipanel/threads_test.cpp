@@ -1,0 +1,55 @@
+// Two threads drawing into two memory contexts at once, each reading its own back through
+// the panel while the other draws: no shared pixels, no data race.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+#include "panel_test_support.h"
+#include "testing/gdi_panel.h"
+
+namespace {
+
+using namespace kivo::panel;
+
+struct Outcome {
+    int rounds_right = 0;
+    bool text_drawn = false;
+};
+
+void draw_rounds(COLORREF base, Outcome& outcome) {
+    gdipanel_test::DibContext dib(64, 32, 32);
+    if (!dib.ok()) return;
+    SetBkMode(dib.dc(), TRANSPARENT);
+    SetTextColor(dib.dc(), RGB(0, 0, 0));
+    constexpr int rounds = 40;
+    for (int round = 0; round < rounds; ++round) {
+        const COLORREF color = base + static_cast<COLORREF>(round);
+        RECT all{0, 0, 64, 32};
+        HBRUSH brush = CreateSolidBrush(color);
+        FillRect(dib.dc(), &all, brush);
+        DeleteObject(brush);
+        TextOutA(dib.dc(), 2, 2, "Kivo", 4);
+        auto image = read_dc(dib.dc());
+        if (!image) continue;
+        // The far corner keeps the fill; somewhere near the text is dark.
+        if (image->at(63, 31).colorref() == color) ++outcome.rounds_right;
+        for (int y = 0; y < 20 && !outcome.text_drawn; ++y)
+            for (int x = 0; x < 40; ++x)
+                if (image->at(x, y).colorref() == RGB(0, 0, 0)) outcome.text_drawn = true;
+    }
+}
+
+TEST(ConcurrentDrawing, TwoThreadsTwoMemoryContexts) {
+    Outcome first, second;
+    std::thread a(draw_rounds, RGB(0, 100, 200), std::ref(first));
+    std::thread b(draw_rounds, RGB(0, 200, 100), std::ref(second));
+    a.join();
+    b.join();
+    EXPECT_EQ(first.rounds_right, 40);
+    EXPECT_EQ(second.rounds_right, 40);
+    EXPECT_TRUE(first.text_drawn);
+    EXPECT_TRUE(second.text_drawn);
+}
+
+} // namespace
