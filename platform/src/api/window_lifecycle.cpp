@@ -1,4 +1,5 @@
 // Window classes, creating, showing and destroying windows.
+#include <atomic>
 #include <cstring>
 
 #include "api/window_api.h"
@@ -19,11 +20,11 @@ namespace {
 // Where CW_USEDEFAULT places and sizes an overlapped window: cascaded from the desktop's
 // top-left, three quarters of the desktop in size.
 Rect default_frame(int x, int y, int width, int height) {
-    static int cascade = 0;
+    static std::atomic<int> cascade{0};
     const Size desktop = Display::instance().desktop_size();
     if (x == CW_USEDEFAULT) {
         const int step = wm::Metrics::caption_height + wm::Metrics::sizing_frame;
-        x = y = step * (cascade++ % 8);
+        x = y = step * (cascade.fetch_add(1) % 8);
     }
     if (width == CW_USEDEFAULT) {
         width = desktop.width * 3 / 4;
