@@ -6,19 +6,22 @@
 // of it, or its client area); the bitmap selected into a memory context, or the pixels a
 // window, screen or surface context draws on. Windows of other programs are not drawn.
 //
-// Reads take the same locks the platform's own drawing takes, so they are safe from any
-// thread; a picture is a copy, taken at one moment.
+// A picture is a copy. Reading a device context holds the context as a drawing call
+// does, so it is safe while other threads draw into it. Window images are found under the
+// window manager's lock but read without a drawing context's, so read a window or the
+// desktop once the threads drawing into those windows are done with their calls.
 #pragma once
 
 #include <optional>
 
+#include "core/wm/look/system_colors.h"
 #include "platform/win_types.h"
 #include "testing/gdi_image.h"
 
 namespace kivo::panel {
 
-// The desktop's background where no window is.
-inline constexpr COLORREF desktop_background = RGB(0, 128, 128);
+// The desktop's background where no window is, the window system's desktop color.
+inline constexpr COLORREF desktop_background = wm::look::colors::desktop;
 
 // The whole desktop, or the part inside `area` (screen coordinates) cut to the desktop.
 RgbaImage read_desktop();
