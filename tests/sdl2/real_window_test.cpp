@@ -88,6 +88,28 @@ TEST_F(ProbeWindow, TheCloseBoxEndsTheRunWithExitCodeZero) {
     EXPECT_EQ(probe().wait_for_exit(), 0);
 }
 
+// A click on the menu bar opens the drop-down as a desktop window of its own, and a click
+// on its first item sends that item's command; the window stays the active one meanwhile.
+TEST_F(ProbeWindow, AMenuOpenedWithTheMouseSendsItsCommand) {
+    auto bar = probe().wait_for_line("menubar ");
+    ASSERT_TRUE(bar);
+    const auto at = numbers(*bar);
+    click(at[0], at[1]);
+    std::optional<XServer::Geometry> drop_down;
+    for (int attempt = 0; attempt < 50 && !drop_down; ++attempt) {
+        auto found = x().run({"xdotool", "search", "--onlyvisible", "--class", "sdl2_probe_window"});
+        std::istringstream ids(found.out);
+        for (std::string id; std::getline(ids, id);)
+            if (!id.empty() && id != m_id) drop_down = x().window_geometry(id);
+        if (!drop_down) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(drop_down) << "no drop-down appeared";
+    EXPECT_EQ(drop_down->x, m_client[0]) << "the drop-down opens below its bar item";
+    EXPECT_EQ(drop_down->y, m_client[1]);
+    click(drop_down->x + drop_down->width / 2, drop_down->y + 8);
+    EXPECT_TRUE(probe().wait_for_line("command 1001"));
+}
+
 // The desktop moving the window (here xdotool, where a person would drag the caption
 // with the desktop's window manager) reaches the program as a move of its client area,
 // and the window manager's rectangle follows.

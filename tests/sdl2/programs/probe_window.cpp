@@ -17,8 +17,9 @@ void say(const char* format, ...) {
     std::fflush(stdout);
 }
 
-// The middle of the first run of points in the window's top rows that answer `hit`.
-bool find_hit(HWND window, LRESULT hit, POINT& found) {
+// A point of the first run of points in the window's top rows that answer `hit`: its
+// middle, or `from_left` points from its left end.
+bool find_hit(HWND window, LRESULT hit, POINT& found, int from_left = -1) {
     RECT frame;
     GetWindowRect(window, &frame);
     for (int y = frame.top; y < frame.top + 60 && y < frame.bottom; ++y) {
@@ -34,7 +35,7 @@ bool find_hit(HWND window, LRESULT hit, POINT& found) {
             while (bottom + 1 < frame.bottom &&
                    SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(first, bottom + 1)) == hit)
                 ++bottom;
-            found = {(first + last) / 2, (y + bottom) / 2};
+            found = {from_left < 0 ? (first + last) / 2 : first + from_left, (y + bottom) / 2};
             return true;
         }
     }
@@ -94,7 +95,8 @@ private:
         POINT close_box, menu_bar;
         if (find_hit(window, HTCLOSE, close_box))
             say("closebox %ld %ld", static_cast<long>(close_box.x), static_cast<long>(close_box.y));
-        if (find_hit(window, HTMENU, menu_bar))
+        // The bar's first item, "File", begins at the bar's left end.
+        if (find_hit(window, HTMENU, menu_bar, 12))
             say("menubar %ld %ld", static_cast<long>(menu_bar.x), static_cast<long>(menu_bar.y));
         say("ready");
     }

@@ -35,6 +35,16 @@ namespace {
 
 constexpr int default_refresh_rate = 60;
 
+// A tool window (drop-down menus are) never takes the activation from the window it
+// serves, whoever gives it the keyboard.
+constexpr std::uint32_t ex_style_tool_window = 0x00000080;
+
+ShownWindow::Kind kind_of(std::uintptr_t window) {
+    const auto record = wm::snapshot(window);
+    return record && (record->ex_style & ex_style_tool_window) ? ShownWindow::Kind::pop_up
+                                                               : ShownWindow::Kind::ordinary;
+}
+
 // SDL falls back to drivers that draw into memory when no display can be opened; a player
 // would see nothing, so for us that is no display at all.
 bool shows_pictures(const char* driver) {
@@ -251,7 +261,8 @@ void SdlBackend::follow_window_updates() {
             continue;
         }
         if (!window) {
-            auto made = std::make_unique<ShownWindow>(update.window, update.frame, &m_hit_tester);
+            auto made = std::make_unique<ShownWindow>(update.window, update.frame,
+                                                      kind_of(update.window), &m_hit_tester);
             if (!made->ok()) {
                 std::fprintf(stderr, "kivo: a window could not be shown (%s)\n", SDL_GetError());
                 continue;
@@ -292,10 +303,12 @@ void SdlBackend::follow_full_screen() {
 
 void SdlBackend::follow_focus() {
     SDL_Window* keyboard = SDL_GetKeyboardFocus();
-    const bool full_screen_focused =
-        m_full_screen && keyboard && SDL_GetWindowID(keyboard) == m_full_screen->sdl_id();
-    if (!full_screen_focused) {
-        const ShownWindow* window = keyboard ? shown_by_sdl_id(SDL_GetWindowID(keyboard)) : nullptr;
+    const ShownWindow* window = keyboard ? shown_by_sdl_id(SDL_GetWindowID(keyboard)) : nullptr;
+    // The full-screen picture and pop-ups have the keyboard on behalf of the active window.
+    const bool serving_active =
+        (m_full_screen && keyboard && SDL_GetWindowID(keyboard) == m_full_screen->sdl_id()) ||
+        (window && window->kind() == ShownWindow::Kind::pop_up);
+    if (!serving_active) {
         const std::uintptr_t focused = window ? window->handle() : 0;
         if (focused != m_desktop_focus) {
             m_desktop_focus = focused;
@@ -319,7 +332,7 @@ void SdlBackend::follow_focus() {
     if (active == m_core_active) return;
     m_core_active = active;
     if (active == 0 || m_full_screen || active == m_desktop_focus) return;
-    if (ShownWindow* window = shown(active); window && window->visible()) SDL_RaiseWindow(window->sdl_window());
+    if (ShownWindow* raised = shown(active); raised && raised->visible()) SDL_RaiseWindow(raised->sdl_window());
 }
 
 std::optional<int> SdlBackend::show_pictures() {

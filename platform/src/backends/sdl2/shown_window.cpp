@@ -5,12 +5,12 @@
 
 namespace kivo::sdl2 {
 
-ShownWindow::ShownWindow(std::uintptr_t window, Rect frame, HitTester* hit_tester)
-    : m_handle(window), m_hit_tester(hit_tester), m_frame(frame) {
+ShownWindow::ShownWindow(std::uintptr_t window, Rect frame, Kind kind, HitTester* hit_tester)
+    : m_handle(window), m_kind(kind), m_hit_tester(hit_tester), m_frame(frame) {
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (kind == Kind::pop_up) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     m_window = SDL_CreateWindow("", frame.x, frame.y, std::max(frame.width, 1),
-                                std::max(frame.height, 1),
-                                SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN |
-                                    SDL_WINDOW_ALLOW_HIGHDPI);
+                                std::max(frame.height, 1), flags);
     if (!m_window) return;
     m_renderer = create_renderer(m_window);
     SDL_SetWindowHitTest(m_window, &ShownWindow::hit_test, this);

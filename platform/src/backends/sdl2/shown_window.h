@@ -25,8 +25,12 @@ using HitTester = std::function<SDL_HitTestResult(std::uintptr_t window, Point s
 
 class ShownWindow {
   public:
+    // What the desktop is told the window is: an ordinary window, or a pop-up (a drop-down
+    // menu) that the desktop neither decorates, moves nor gives the keyboard to.
+    enum class Kind { ordinary, pop_up };
+
     // Makes the SDL window (hidden) at `frame`; check ok() afterwards.
-    ShownWindow(std::uintptr_t window, Rect frame, HitTester* hit_tester);
+    ShownWindow(std::uintptr_t window, Rect frame, Kind kind, HitTester* hit_tester);
     ~ShownWindow();
     ShownWindow(const ShownWindow&) = delete;
     ShownWindow& operator=(const ShownWindow&) = delete;
@@ -52,12 +56,14 @@ class ShownWindow {
     Point screen_point(Point point) const;
     Rect frame() const { return m_frame; }
     bool visible() const { return m_visible; }
+    Kind kind() const { return m_kind; }
 
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
     Size output_size() const;
 
     const std::uintptr_t m_handle;
+    const Kind m_kind;
     HitTester* const m_hit_tester;
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
