@@ -146,9 +146,21 @@ TEST_F(Geometry, MenuAndStyleChangesKeepTheOuterRectangle) {
     GetWindowRect(window, &before);
     GetClientRect(window, &client);
     EXPECT_EQ(client.bottom, 480);
+    ShowWindow(window, SW_SHOWNA);
+    Journal::instance().clear();
     HMENU menu = CreateMenu();
     ASSERT_TRUE(SetMenu(window, menu));
     EXPECT_EQ(GetMenu(window), menu);
+    // The client area shrank and moved down: the window is told both.
+    std::vector<LPARAM> sizes, moves;
+    for (const auto& r : Journal::instance().entries()) {
+        if (r.message == WM_SIZE) sizes.push_back(r.lparam);
+        if (r.message == WM_MOVE) moves.push_back(r.lparam);
+    }
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    EXPECT_EQ(sizes, std::vector<LPARAM>{MAKELPARAM(640, static_cast<WORD>(480 - GetSystemMetrics(SM_CYMENU)))});
+    EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y))});
     RECT after;
     GetWindowRect(window, &after);
     EXPECT_EQ(after.bottom, before.bottom);

@@ -24,18 +24,13 @@ LRESULT copy_title(const wm::Window& record, WPARAM capacity, LPARAM buffer) {
     return static_cast<LRESULT>(length);
 }
 
-// WM_WINDOWPOSCHANGED: the client area's new size and place, and the first time for a
-// window that has never had them.
-void report_position(HWND window, const WINDOWPOS* pos) {
-    auto record = wm::snapshot(value_of(window));
-    if (!record) return;
-    const Rect client = record->client();
-    const bool sized = !pos || !(pos->flags & SWP_NOSIZE) || !record->size_reported;
-    const bool moved = !pos || !(pos->flags & SWP_NOMOVE) || !record->move_reported;
-    wm::note_position_reported(value_of(window), sized, moved);
-    if (sized)
-        SendMessageA(window, WM_SIZE, SIZE_RESTORED, api::point_lparam(client.width, client.height));
-    if (moved) SendMessageA(window, WM_MOVE, 0, api::point_lparam(client.x, client.y));
+// WM_WINDOWPOSCHANGED: WM_SIZE when the client area's size changed, then WM_MOVE when its
+// origin moved; both the first time, for a window that has never been told.
+void report_position(HWND window) {
+    const auto news = wm::take_position_news(value_of(window));
+    if (news.size)
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED, api::point_lparam(news.size->width, news.size->height));
+    if (news.origin) SendMessageA(window, WM_MOVE, 0, api::point_lparam(news.origin->x, news.origin->y));
 }
 
 LRESULT erase_background(HWND window, HDC dc) {
@@ -95,7 +90,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         }
         return FALSE;
     case WM_WINDOWPOSCHANGED:
-        report_position(window, reinterpret_cast<const WINDOWPOS*>(lparam));
+        report_position(window);
         return 0;
     case WM_SETTEXT:
         wm::set_title(value_of(window), lparam ? reinterpret_cast<const char*>(lparam) : "");

@@ -52,8 +52,8 @@ struct Window {
     bool destroying = false;
     std::optional<Rect> update;     // invalid part, client coordinates
     bool erase_pending = false;
-    bool size_reported = false;     // WM_SIZE / WM_MOVE have been sent once
-    bool move_reported = false;
+    std::optional<Size> reported_size;    // the client size WM_SIZE last told
+    std::optional<Point> reported_origin; // the client origin WM_MOVE last told
     std::shared_ptr<WindowImage> image;
 
     NonClientLayout layout() const { return layout_for(style, ex_style, menu != 0); }

@@ -242,12 +242,17 @@ void place_on_top(std::uintptr_t handle, std::optional<bool> topmost) {
     raise_window(handle);
 }
 
-void note_position_reported(std::uintptr_t handle, bool sized, bool moved) {
+PositionNews take_position_news(std::uintptr_t handle) {
     std::lock_guard lock(state().mutex);
     auto window = find_window(handle);
-    if (!window) return;
-    window->size_reported = window->size_reported || sized;
-    window->move_reported = window->move_reported || moved;
+    if (!window) return {};
+    const Rect client = window->client();
+    PositionNews news;
+    const Size size{client.width, client.height};
+    const Point origin{client.x, client.y};
+    if (window->reported_size != size) news.size = window->reported_size = size;
+    if (window->reported_origin != origin) news.origin = window->reported_origin = origin;
+    return news;
 }
 
 void report_window_to_backend(std::uintptr_t handle) {

@@ -77,8 +77,14 @@ bool set_enabled(std::uintptr_t window, bool enabled);
 // Raises the window (and marks or unmarks it topmost when asked).
 void place_on_top(std::uintptr_t window, std::optional<bool> topmost);
 
-// Records that WM_SIZE (sized) and WM_MOVE (moved) have been sent.
-void note_position_reported(std::uintptr_t window, bool sized, bool moved);
+// What WM_SIZE and WM_MOVE have to tell after a position change: the client size when it
+// differs from the one last told (or was never told), and the same for the origin. Records
+// both as told.
+struct PositionNews {
+    std::optional<Size> size;
+    std::optional<Point> origin;
+};
+PositionNews take_position_news(std::uintptr_t window);
 
 // Tells the backend where a top-level window is now.
 void report_window_to_backend(std::uintptr_t window);
