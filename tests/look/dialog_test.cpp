@@ -208,8 +208,8 @@ TEST_F(Dialogs, TheDefaultFocusIsSetOnlyWhenWmInitDialogAsksForIt) {
         const RECT ok = ok_button(shown->window);
         // The dotted focus rectangle starts four pixels inside the default button.
         ASSERT_TRUE(panel::wait_until(
-            [&] { return panel::desktop_image().at(ok.left + 1, ok.top + 1) != 0; }, patience));
-        const std::uint32_t corner = panel::desktop_image().at(ok.left + 4, ok.top + 4);
+            [&] { return xrgb_at(program.desktop(), ok.left + 1, ok.top + 1) != 0; }, patience));
+        const std::uint32_t corner = xrgb_at(program.desktop(), ok.left + 4, ok.top + 4);
         EXPECT_EQ(corner == 0x000000, answer != 0);
         panel::press_key(VK_ESCAPE);
         ASSERT_TRUE(ended());
@@ -257,8 +257,8 @@ TEST_F(Dialogs, ReferenceScreenshotOfTheAboutDialog) {
     ASSERT_TRUE(shown);
     const RECT ok = ok_button(shown->window);
     ASSERT_TRUE(panel::wait_until(
-        [&] { return panel::desktop_image().at(ok.left + 6, (ok.top + ok.bottom) / 2) == 0xC0C0C0; }, patience));
-    const std::string mismatch = compare_with_reference(panel::desktop_image().crop(shown->frame), "about_dialog");
+        [&] { return xrgb_at(program.desktop(), ok.left + 6, (ok.top + ok.bottom) / 2) == 0xC0C0C0; }, patience));
+    const std::string mismatch = compare_with_reference(program.desktop().cropped(shown->frame), "about_dialog");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(ended());

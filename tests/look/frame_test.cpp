@@ -18,16 +18,17 @@ constexpr std::uint32_t navy = 0x000080, grey = 0x808080, face = 0xC0C0C0;
 std::uint32_t xrgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 // How many pixels of the client area differ from the program's colour.
-int covered_client_pixels(HWND window) {
+int covered_client_pixels(Program& program) {
+    const HWND window = program.window();
     RECT client;
     GetClientRect(window, &client);
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    const auto image = panel::desktop_image();
+    const auto image = program.desktop();
     int covered = 0;
     for (int y = 0; y < client.bottom; ++y)
         for (int x = 0; x < client.right; ++x)
-            if (image.at(origin.x + x, origin.y + y) != xrgb(client_color)) ++covered;
+            if (xrgb_at(image, origin.x + x, origin.y + y) != xrgb(client_color)) ++covered;
     return covered;
 }
 
@@ -36,17 +37,18 @@ struct Bands {
     int frame = 0, caption = 0, menu = 0;
 };
 
-Bands measure_bands(HWND window) {
+Bands measure_bands(Program& program) {
+    const HWND window = program.window();
     RECT frame;
     GetWindowRect(window, &frame);
-    const auto image = panel::desktop_image();
+    const auto image = program.desktop();
     // A column between the system icon and the title text is neither.
     const int x = frame.left + (frame.right - frame.left) / 2 + 40;
     Bands bands;
     int y = frame.top;
     auto run = [&](auto belongs) {
         int n = 0;
-        while (y < frame.bottom && belongs(image.at(x, y))) ++n, ++y;
+        while (y < frame.bottom && belongs(xrgb_at(image, x, y))) ++n, ++y;
         return n;
     };
     const auto caption_color = [](std::uint32_t p) { return p == navy || p == grey; };
@@ -74,7 +76,7 @@ TEST_P(FrameSizes, BandsMatchTheSystemMetricsAndTheClientStaysUncovered) {
     options.style = c.style;
     options.japanese_menu = c.menu;
     Program program(options);
-    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program.window()) == 0; }, patience));
+    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
 
     RECT frame, client;
     GetWindowRect(program.window(), &frame);
@@ -87,7 +89,7 @@ TEST_P(FrameSizes, BandsMatchTheSystemMetricsAndTheClientStaysUncovered) {
     EXPECT_EQ(origin.y - frame.top, c.frame + c.caption + (c.menu ? GetSystemMetrics(SM_CYMENU) : 0));
 
     if (c.caption) {
-        const Bands bands = measure_bands(program.window());
+        const Bands bands = measure_bands(program);
         EXPECT_EQ(bands.frame, c.frame);
         EXPECT_EQ(bands.caption, GetSystemMetrics(SM_CYCAPTION));
         EXPECT_EQ(bands.menu, c.menu ? GetSystemMetrics(SM_CYMENU) : 0);
@@ -115,17 +117,17 @@ TEST(Frame, MetricsAddUpToTheLayoutOfTheSizingFrame) {
 TEST(Frame, CaptionIsNavyWhenActiveAndGreyWhenAnotherProgramIsInFront) {
     Program program;
     const POINT at = panel::caption_point(program.window());
-    auto caption_pixel = [&] { return panel::desktop_image().at(at.x, at.y + 6); };
+    auto caption_pixel = [&] { return xrgb_at(program.desktop(), at.x, at.y + 6); };
     ASSERT_TRUE(panel::wait_until([&] { return caption_pixel() == navy; }, patience));
     panel::activate_other_application();
     EXPECT_TRUE(panel::wait_until([&] { return caption_pixel() == grey; }, patience));
-    EXPECT_EQ(covered_client_pixels(program.window()), 0);
+    EXPECT_EQ(covered_client_pixels(program), 0);
 }
 
 TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
     ProgramOptions options;
     Program program(options);
-    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program.window()) == 0; }, patience));
+    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
     const struct {
         const char* change;
         std::function<void()> apply;
@@ -138,11 +140,11 @@ TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);
         program.run(change.apply);
-        EXPECT_TRUE(panel::wait_until([&] { return covered_client_pixels(program.window()) == 0; }, patience));
+        EXPECT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
         RECT frame;
         GetWindowRect(program.window(), &frame);
         // The frame's outer ring is drawn, not left white.
-        EXPECT_NE(panel::desktop_image().at(frame.left, frame.top + 30), 0xFFFFFFu);
+        EXPECT_NE(xrgb_at(program.desktop(), frame.left, frame.top + 30), 0xFFFFFFu);
     }
     EXPECT_FALSE(program.received(WM_NCPAINT).empty());
 }
@@ -150,7 +152,7 @@ TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
 TEST(Frame, WindowDcTextLandsInTheCaption) {
     Program program;
     const POINT at = panel::caption_point(program.window());
-    ASSERT_TRUE(panel::wait_until([&] { return panel::desktop_image().at(at.x, at.y) == navy; }, patience));
+    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), at.x, at.y) == navy; }, patience));
     RECT frame;
     GetWindowRect(program.window(), &frame);
     program.run([&] {
@@ -158,13 +160,13 @@ TEST(Frame, WindowDcTextLandsInTheCaption) {
         TextOutA(dc, 200, 2, "0060[fps]", 9);
         ReleaseDC(program.window(), dc);
     });
-    const auto image = panel::desktop_image();
+    const auto image = program.desktop();
     int changed = 0;
     for (int y = frame.top + 2; y < frame.top + 2 + 12; ++y)
         for (int x = frame.left + 200; x < frame.left + 260; ++x)
-            if (image.at(x, y) != navy) ++changed;
+            if (xrgb_at(image, x, y) != navy) ++changed;
     EXPECT_GT(changed, 20);
-    EXPECT_EQ(covered_client_pixels(program.window()), 0);
+    EXPECT_EQ(covered_client_pixels(program), 0);
 }
 
 TEST(Frame, CloseBoxAndSystemButtonsFollowTheStyle) {
@@ -187,9 +189,9 @@ TEST(Frame, CloseBoxAndSystemButtonsFollowTheStyle) {
         const int y = frame.top + 2 + 19 / 2;
         const int close_x = frame.right - 2 - GetSystemMetrics(SM_CXSIZE) / 2;
         const int minimize_x = close_x - 2 * GetSystemMetrics(SM_CXSIZE);
-        ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program.window()) == 0; }, patience));
-        const auto image = panel::desktop_image();
-        auto is_button = [&](int x) { return image.at(x - 6, y + 4) == face; };
+        ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
+        const auto image = program.desktop();
+        auto is_button = [&](int x) { return xrgb_at(image, x - 6, y + 4) == face; };
         EXPECT_EQ(is_button(close_x), c.close);
         EXPECT_EQ(is_button(minimize_x), c.minimize);
     }
@@ -200,7 +202,7 @@ TEST(Frame, ReferenceScreenshotOfACaptionedWindowWithAnOpenJapaneseMenu) {
     options.title = sjis("KivoScript");
     options.japanese_menu = true;
     Program program(options);
-    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program.window()) == 0; }, patience));
+    ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
     auto file = panel::menu_bar_item_point(program.window(), 0);
     ASSERT_TRUE(file);
     panel::click(file->x, file->y);
@@ -214,9 +216,9 @@ TEST(Frame, ReferenceScreenshotOfACaptionedWindowWithAnOpenJapaneseMenu) {
     GetWindowRect(program.window(), &frame);
     frame.bottom = std::max(frame.bottom, drop_down->frame.bottom);
     ASSERT_TRUE(panel::wait_until(
-        [&] { return panel::desktop_image().at(drop_down->frame.left + 5, exit_row->y) == navy; },
+        [&] { return xrgb_at(program.desktop(), drop_down->frame.left + 5, exit_row->y) == navy; },
         patience));
-    const std::string mismatch = compare_with_reference(panel::desktop_image().crop(frame), "menu_open");
+    const std::string mismatch = compare_with_reference(program.desktop().cropped(frame), "menu_open");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_ESCAPE);
     panel::press_key(VK_ESCAPE);

@@ -19,6 +19,12 @@ struct Work {
 
 } // namespace
 
+std::uint32_t xrgb_at(const kivo::panel::RgbaImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+    const kivo::panel::Rgba p = image.at(x, y);
+    return (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b;
+}
+
 std::string sjis(const char* utf8) { return kivo::cp932::from_utf8(utf8); }
 
 HMENU make_japanese_menu() {
@@ -119,6 +125,11 @@ bool Program::settle() {
     auto done = std::make_shared<std::atomic<bool>>(false);
     post([done] { done->store(true); });
     return kivo::panel::wait_until([&] { return done->load(); }, patience);
+}
+
+kivo::panel::RgbaImage Program::desktop() {
+    settle();
+    return kivo::panel::read_desktop();
 }
 
 void Program::post(std::function<void()> work) {

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "platform/windows.h"
+#include "testing/gdi_panel.h"
+#include "testing/look_panel.h"
 
 namespace look_test {
 
@@ -22,6 +24,9 @@ constexpr auto patience = 5s;
 
 // The colour the program paints its client area with.
 constexpr COLORREF client_color = 0x00336699;
+
+// A pixel of a picture as 0xRRGGBB; 0 outside the picture.
+std::uint32_t xrgb_at(const kivo::panel::RgbaImage& image, int x, int y);
 
 // Code page 932 text from a UTF-8 literal.
 std::string sjis(const char* utf8);
@@ -59,6 +64,9 @@ class Program {
     void clear_log();
     // Waits until everything posted to the program's queue before this call is handled.
     bool settle();
+    // The desktop as the program has drawn it so far: read once its queue is worked off,
+    // so the picture is never read while the program's thread draws into it.
+    kivo::panel::RgbaImage desktop();
 
   private:
     static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam);

@@ -169,8 +169,8 @@ TEST_F(MessageBoxes, ReferenceScreenshotOfAWarning) {
     EXPECT_EQ(shown->title, sjis("警告"));
     const POINT ok = button_centre(shown->window, IDOK);
     // Painted once its first WM_PAINT is handled: the OK button's face is grey.
-    ASSERT_TRUE(panel::wait_until([&] { return panel::desktop_image().at(ok.x - 20, ok.y) == 0xC0C0C0; }, patience));
-    const std::string mismatch = compare_with_reference(panel::desktop_image().crop(shown->frame), "message_box_warning");
+    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), ok.x - 20, ok.y) == 0xC0C0C0; }, patience));
+    const std::string mismatch = compare_with_reference(program.desktop().cropped(shown->frame), "message_box_warning");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(answered());

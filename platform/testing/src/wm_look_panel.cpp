@@ -25,28 +25,6 @@ POINT centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
 } // namespace
 
-std::uint32_t DesktopImage::at(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
-}
-
-DesktopImage DesktopImage::crop(const RECT& rect) const {
-    const Rect part = to_rect(rect).intersected({0, 0, width, height});
-    DesktopImage out;
-    if (part.is_empty()) return out;
-    out.width = part.width;
-    out.height = part.height;
-    out.pixels.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
-    for (int y = part.top(); y < part.bottom(); ++y)
-        for (int x = part.left(); x < part.right(); ++x) out.pixels.push_back(at(x, y));
-    return out;
-}
-
-DesktopImage desktop_image() {
-    wm::look::DesktopPicture picture = wm::look::compose_desktop();
-    return {picture.size.width, picture.size.height, std::move(picture.pixels)};
-}
-
 std::vector<WindowShown> windows_shown() {
     std::vector<WindowShown> result;
     for (const auto& shown : wm::look::shown_windows())

@@ -1,7 +1,8 @@
-// The test panel for the drawn window system: what a person sees on the desktop (the
-// composed picture and the windows shown, top first) and how they use it (dragging with
-// the mouse, keys held with Alt, the parts of a window's frame a test aims at). Clicks and
-// keys themselves are the window system panel's (wm_panel.h).
+// The test panel for the drawn window system: the windows a person sees on the desktop
+// (top first) and how they use them (dragging with the mouse, keys held with Alt, the
+// parts of a window's frame a test aims at). Clicks and keys themselves are the window
+// system panel's (wm_panel.h); the desktop's pixels are read with the GDI panel's
+// read_desktop (gdi_panel.h).
 //
 // While message boxes are held (panel::hold_message_boxes), each box is a real window: a
 // test finds it among the shown windows and clicks its buttons or presses keys on it, or
@@ -19,18 +20,7 @@
 
 namespace kivo::panel {
 
-// ---- The picture.
-struct DesktopImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> pixels; // 0x00RRGGBB, top row first
-
-    std::uint32_t at(int x, int y) const;
-    // The part inside `rect` (screen coordinates), cut to the desktop.
-    DesktopImage crop(const RECT& rect) const;
-};
-DesktopImage desktop_image();
-
+// ---- The windows shown.
 struct WindowShown {
     HWND window = nullptr;
     RECT frame{};
