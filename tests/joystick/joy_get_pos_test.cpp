@@ -3,6 +3,7 @@
 
 #include "core/joystick/joysticks.h"
 #include "platform/mmsystem.h"
+#include "testing/joystick_panel.h"
 
 namespace {
 
@@ -39,8 +40,9 @@ TEST(JoyGetPos, FailuresLeaveTheInfoAlone) {
     EXPECT_EQ(joyGetPos(JOYSTICKID1, nullptr), MMSYSERR_INVALPARAM);
 }
 
+// Through the test panel, as a test of a program's joystick polling would plug one in.
 TEST(JoyGetPos, APluggedJoystickReadsCentredThenWhatWasReported) {
-    auto slot = kivo::joystick::plug_in();
+    auto slot = kivo::testing::joystick::plug_in();
     ASSERT_EQ(slot, 0);
     JOYINFO info = untouched;
     ASSERT_EQ(joyGetPos(JOYSTICKID1, &info), JOYERR_NOERROR);
@@ -48,7 +50,7 @@ TEST(JoyGetPos, APluggedJoystickReadsCentredThenWhatWasReported) {
     EXPECT_EQ(info.wYpos, 32767u);
     EXPECT_EQ(info.wButtons, 0u);
 
-    kivo::joystick::report(*slot, Reading{0, 65535, 100, JOY_BUTTON1 | JOY_BUTTON3});
+    kivo::testing::joystick::set(*slot, 0, 65535, JOY_BUTTON1 | JOY_BUTTON3, 100);
     ASSERT_EQ(joyGetPos(JOYSTICKID1, &info), JOYERR_NOERROR);
     EXPECT_EQ(info.wXpos, 0u);
     EXPECT_EQ(info.wYpos, 65535u);
