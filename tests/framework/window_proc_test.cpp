@@ -181,8 +181,10 @@ TEST(MainWindowProcedure, CaptionDragTurnsClientPressesIntoCaptionPresses) {
         kivo::panel::move_mouse(start.x + 40, start.y + 30);
         kivo::panel::mouse_up();
         kivo::panel::click(start.x, start.y, kivo::panel::Button::right);
-        // The window thread has handled the input once a message sent after it returns.
-        SendMessageA(window, WM_NULL, 0, 0);
+        // A key pressed after the mouse comes after it in the input: once the program has
+        // seen the key, it has seen everything the mouse did.
+        kivo::panel::press_key(VK_F5);
+        EXPECT_TRUE(app.log.WaitFor("OnKeyDown 116"));
     };
     fwtest::RunProgram();
     for (const std::string& e : app.log.Events()) {
