@@ -339,6 +339,7 @@ std::optional<int> SdlBackend::show_pictures() {
     const auto now = std::chrono::steady_clock::now();
     const auto since = now - m_last_shown;
     if (since < m_refresh_interval) {
+        if (!m_needs_present && !m_staged.anything_unshown()) return std::nullopt;
         // Shown less than one refresh ago: come back when the display is due again.
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_refresh_interval - since);
         return static_cast<int>(left.count()) + 1;

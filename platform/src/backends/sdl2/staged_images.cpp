@@ -101,6 +101,14 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
     return {on, changed};
 }
 
+bool StagedImages::anything_unshown() {
+    std::lock_guard lock(m_mutex);
+    if (m_full_screen && !m_full_screen->unshown.is_empty()) return true;
+    for (const auto& [window, entry] : m_windows)
+        if (!entry.image.unshown.is_empty()) return true;
+    return false;
+}
+
 bool StagedImages::show_full_screen_frame(const std::function<void(const StagedImage&)>& show) {
     std::lock_guard lock(m_mutex);
     if (!m_full_screen || m_full_screen->unshown.is_empty()) return false;

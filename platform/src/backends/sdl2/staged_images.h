@@ -61,6 +61,8 @@ class StagedImages {
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
+    // Whether any window's picture or the full-screen frame has a part not shown yet.
+    bool anything_unshown();
     bool show_full_screen_frame(const std::function<void(const StagedImage&)>& show);
 
   private:
