@@ -81,6 +81,7 @@ TEST_P(RandomBlits, CopyAndKeyedCopyMatchReference) {
         paint(fast.view(), rng, false);
         reference::copy_rect(plain.view(), {0, 0}, fast.view(), {0, 0, size.width, size.height});
         Rect from = random_rect(rng, size);
+        if (round % 5 == 4) from = {0, from.y, size.width, from.height}; // whole rows
         Rect to = random_rect(rng, {size.width - from.width + 1, size.height - from.height + 1});
         SourceKey key = key_for(GetParam());
         if (round % 3 == 0) {

@@ -90,10 +90,10 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
 // Copies n bytes that do not overlap. Runs of opaque pixels are mostly short, and a call
 // into the library's memcpy for each would cost more than the copy.
 inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-    if (n >= 128) {
+    if (n > 32) {
         std::memcpy(d, s, n);
     } else if (n >= 16) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d, s, 16);
         std::memcpy(d + n - 16, s + n - 16, 16);
     } else if (n >= 8) {
         std::memcpy(d, s, 8);
@@ -259,7 +259,12 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
         const int sy = from.y + i;
         std::uint8_t* d = d0 + dst.pitch * i;
         const std::uint8_t* s = s0 + src.pitch * i;
-        if (runs && !runs->is_fragmented(sy)) {
+        if (runs && !runs->is_fragmented(sy) && from.x == 0 && from.width == src.width) {
+            // Whole rows: every run is copied as it is.
+            for (const KeyRuns::Run& run : runs->runs(sy))
+                copy_span(d + run.start * bytes, s + run.start * bytes,
+                          static_cast<std::size_t>((run.end - run.start) * bytes));
+        } else if (runs && !runs->is_fragmented(sy)) {
             auto row = runs->runs(sy);
             auto it = std::upper_bound(row.begin(), row.end(), from.x,
                                        [](int x, const KeyRuns::Run& r) { return x < r.end; });
