@@ -99,6 +99,12 @@ std::vector<std::string> wrap_lines(const text::Font* font, const std::string& t
             cp932::is_lead_byte(static_cast<std::uint8_t>(c)) && i + 1 < text.size() ? 2 : 1;
         std::string next = line + text.substr(i, length);
         if (!line.empty() && width > 0 && text_width(font, next) > width) {
+            if (c == ' ') {
+                // The space that does not fit ends the line and is not shown.
+                flush();
+                ++i;
+                continue;
+            }
             // Break at the last space when there is one, else between characters.
             const std::size_t space = line.find_last_of(' ');
             if (space != std::string::npos && space > 0) {
