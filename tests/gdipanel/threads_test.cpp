@@ -1,8 +1,9 @@
-// Two threads drawing into two memory contexts at once, each reading its own back through
-// the panel while the other draws: no shared pixels, no data race.
+// Drawing on several threads: two threads drawing into two memory contexts at once, each
+// reading its own back through the panel; and the panel reading a context while another
+// thread draws into it, which sees whole fills only.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <atomic>
 #include <thread>
 
 #include "panel_test_support.h"
@@ -50,6 +51,34 @@ TEST(ConcurrentDrawing, TwoThreadsTwoMemoryContexts) {
     EXPECT_EQ(second.rounds_right, 40);
     EXPECT_TRUE(first.text_drawn);
     EXPECT_TRUE(second.text_drawn);
+}
+
+TEST(ConcurrentDrawing, ReadingAContextWhileAnotherThreadFillsIt) {
+    gdipanel_test::DibContext dib(64, 64, 16);
+    ASSERT_TRUE(dib.ok());
+    std::atomic<bool> done{false};
+    std::thread drawer([&] {
+        for (int round = 0; round < 200; ++round) {
+            RECT all{0, 0, 64, 64};
+            HBRUSH brush = CreateSolidBrush(round % 2 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+            FillRect(dib.dc(), &all, brush);
+            DeleteObject(brush);
+        }
+        done = true;
+    });
+    int torn = 0, reads = 0;
+    while (!done || reads == 0) {
+        auto image = read_dc(dib.dc());
+        ASSERT_TRUE(image);
+        ++reads;
+        for (const Rgba& pixel : image->pixels)
+            if (pixel != image->pixels.front()) {
+                ++torn;
+                break;
+            }
+    }
+    drawer.join();
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
 }
 
 } // namespace
