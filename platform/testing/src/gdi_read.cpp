@@ -38,8 +38,8 @@ std::optional<RgbaImage> read_window(HWND window, WindowPart part) {
 std::optional<COLORREF> window_pixel(HWND window, POINT at, WindowPart part) {
     auto pixels = window_pixels(window, part);
     if (!pixels) return std::nullopt;
+    if (!Rect{0, 0, pixels->part.width, pixels->part.height}.contains({at.x, at.y})) return std::nullopt;
     const Rect one{pixels->part.x + at.x, pixels->part.y + at.y, 1, 1};
-    if (at.x < 0 || at.y < 0 || !pixels->part.contains({one.x, one.y})) return std::nullopt;
     return read_view(pixels->buffer->view, one).at(0, 0).colorref();
 }
 
