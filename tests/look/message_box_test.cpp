@@ -147,6 +147,19 @@ TEST_F(MessageBoxes, BoxIsSizedToItsTextAndCentredOverItsOwner) {
     EXPECT_EQ(large->title, "Caption");
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(answered());
+    ASSERT_TRUE(panel::wait_until([&] { return !IsWindow(large->window); }, patience));
+
+    // A box without an owner is centred on the screen, and disables nothing.
+    answer = 0;
+    program.post([this] { answer = MessageBoxA(nullptr, "no owner", "Caption", MB_OK); });
+    auto lone = box();
+    ASSERT_TRUE(lone);
+    EXPECT_NEAR((lone->frame.left + lone->frame.right) / 2, GetSystemMetrics(SM_CXSCREEN) / 2, 1);
+    EXPECT_NEAR((lone->frame.top + lone->frame.bottom) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 1);
+    EXPECT_TRUE(IsWindowEnabled(program.window()));
+    panel::press_key(VK_RETURN);
+    ASSERT_TRUE(answered());
+    EXPECT_EQ(answer.load(), IDOK);
 }
 
 TEST_F(MessageBoxes, TheThreadKeepsServingItsWindowsAndThePanelCanStillAnswer) {

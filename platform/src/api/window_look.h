@@ -31,7 +31,6 @@ void run_modal_loop(const std::function<bool()>& finished,
 // Window states behind the caption buttons.
 void minimize_window(HWND window);
 void restore_window(HWND window);
-bool is_minimized(HWND window);
 
 // Modal dragging of a window's caption (move) or of its sizing frame (`hit` is the frame
 // part: HTLEFT ... HTBOTTOMRIGHT), until the left button is released.

@@ -185,11 +185,6 @@ void run_modal_loop(const std::function<bool()>& finished,
     }
 }
 
-bool is_minimized(HWND window) {
-    auto record = wm::snapshot(value_of(window));
-    return record && (record->style & WS_MINIMIZE);
-}
-
 void minimize_window(HWND window) {
     auto record = wm::snapshot(value_of(window));
     if (!record || (record->style & WS_MINIMIZE)) return;

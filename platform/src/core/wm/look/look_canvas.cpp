@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/base/cp932.h"
-#include "core/gdi/lines.h"
 #include "core/gdi/painter.h"
 #include "core/text/text_painter.h"
 #include "core/text/text_run.h"
@@ -41,13 +40,6 @@ void LookCanvas::outline(Rect r, std::uint32_t color) {
     fill({r.x, r.bottom() - 1, r.width, 1}, color);
     fill({r.x, r.y, 1, r.height}, color);
     fill({r.right() - 1, r.y, 1, r.height}, color);
-}
-
-void LookCanvas::line(Point from, Point to, std::uint32_t color) {
-    if (m_canvas.is_empty()) return;
-    gdi::Painter painter(m_canvas, gdi::encode_color(m_canvas, color));
-    gdi::draw_thin_line(painter, {from.x, from.y}, {to.x, to.y});
-    touched(painter.dirty());
 }
 
 namespace {

@@ -1,6 +1,6 @@
-// What the window system's painters draw with: filled rectangles, lines, the 3-D edges of
+// What the window system's painters draw with: filled rectangles, the 3-D edges of
 // the classic look and lines of text, over pixels of any format, never outside a clip.
-// Rectangles use the pixels' own coordinates; fills and lines go through GDI's pixel
+// Rectangles use the pixels' own coordinates; fills go through GDI's pixel
 // writer and texts through the platform's text renderer, so a drawn window looks exactly
 // as the same parts drawn by a program would.
 #pragma once
@@ -29,7 +29,6 @@ class LookCanvas {
 
     void fill(Rect rect, std::uint32_t color);
     void outline(Rect rect, std::uint32_t color);
-    void line(Point from, Point to, std::uint32_t color); // `to` left out
     void edge(Rect rect, Edge kind);
 
     // Draws `cp932` with the top-left of its cell at `at`, with no background.
