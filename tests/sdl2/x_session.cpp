@@ -24,10 +24,16 @@ std::vector<std::string> child_environment(const std::optional<std::string>& dis
     std::vector<std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text{*entry};
-        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=")) continue;
+        if (text.starts_with("DISPLAY=") || text.starts_with("WAYLAND_DISPLAY=") ||
+            text.starts_with("LSAN_OPTIONS="))
+            continue;
         env.emplace_back(text);
     }
     if (display) env.push_back("DISPLAY=" + *display);
+#ifdef KIVO_LSAN_SUPPRESSIONS
+    // Programs under the leak checker: what SDL's libraries keep until the end is theirs.
+    env.push_back("LSAN_OPTIONS=suppressions=" KIVO_LSAN_SUPPRESSIONS);
+#endif
     return env;
 }
 
