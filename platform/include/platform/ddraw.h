@@ -9,7 +9,7 @@
 // chain of one back buffer; Blt (copy, stretch by nearest sample, source color key, color
 // fill, left-right and up-down mirror), BltFast, Flip, Lock/Unlock, GetDC/ReleaseDC,
 // SetColorKey, clippers bound to windows, IsLost/Restore.
-// What we leave out: overlays, palettes objects, Z-buffers, alpha and pattern surfaces,
+// What we leave out: overlays, palette objects, Z-buffers, alpha and pattern surfaces,
 // destination color keys, raster operations, flipping chains of more than one back
 // buffer, client-supplied surface memory, locking or reading the normal-mode primary
 // surface (the desktop is made of window images that the window manager owns).
