@@ -204,6 +204,15 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
                 k->double32(&a32[offset], &s32[offset], count);
                 plain.double32(&b32[offset], &s32[offset], count);
                 check("double");
+                std::vector<std::uint16_t> c16(160), e16(160);
+                std::vector<std::uint32_t> c32(160), e32(160);
+                k->double_twice16(&a16[offset], &c16[offset], &s16[offset], count);
+                plain.double_twice16(&b16[offset], &e16[offset], &s16[offset], count);
+                k->double_twice32(&a32[offset], &c32[offset], &s32[offset], count);
+                plain.double_twice32(&b32[offset], &e32[offset], &s32[offset], count);
+                check("double twice");
+                ASSERT_EQ(c16, e16);
+                ASSERT_EQ(c32, e32);
             }
     }
 }

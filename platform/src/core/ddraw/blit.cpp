@@ -139,6 +139,26 @@ class RowResampler {
             m_mapping = RowMapping::gathered;
     }
 
+    // Writes two destination rows that sample the same source row: at once when each
+    // source pixel is doubled, else one row and a copy of it.
+    void run_twice(std::uint8_t* d, std::uint8_t* d2, const std::uint8_t* s) const {
+        const RowKernels& k = row_kernels();
+        const std::size_t row_bytes = static_cast<std::size_t>(m_count * m_bytes);
+        if (m_mapping != RowMapping::doubled || m_count < 2 || m_columns[0] != m_columns[1] ||
+            m_count % 2 != 0) {
+            run(d, s);
+            std::memcpy(d2, d, row_bytes);
+            return;
+        }
+        const std::uint8_t* from = s + m_columns.front() * m_bytes;
+        if (m_bytes == 2)
+            k.double_twice16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<std::uint16_t*>(d2),
+                             reinterpret_cast<const std::uint16_t*>(from), m_count / 2);
+        else
+            k.double_twice32(reinterpret_cast<std::uint32_t*>(d), reinterpret_cast<std::uint32_t*>(d2),
+                             reinterpret_cast<const std::uint32_t*>(from), m_count / 2);
+    }
+
     // Writes the row's `count` destination pixels from the whole source row `s`.
     void run(std::uint8_t* d, const std::uint8_t* s) const {
         const RowKernels& k = row_kernels();
@@ -306,11 +326,22 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
     std::vector<std::uint8_t> keyed_scratch(s.key ? row_bytes : 0);
     int previous_sy = -1;
     const std::uint8_t* previous_row = nullptr;
-    for (int y = area.y; y < area.bottom(); ++y) {
+    auto source_row_of = [&](int y) {
         int o = y - s.dest.y;
         if (s.mirror_y) o = s.dest.height - 1 - o;
-        const int sy = s.source.y + sample_offset(o, s.source.height, s.dest.height);
+        return s.source.y + sample_offset(o, s.source.height, s.dest.height);
+    };
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const int sy = source_row_of(y);
         std::uint8_t* d = dst.row(y) + area.x * bytes;
+        if (!s.key && sy != previous_sy && y + 1 < area.bottom() && source_row_of(y + 1) == sy) {
+            std::uint8_t* d2 = dst.row(y + 1) + area.x * bytes;
+            resample.run_twice(d, d2, src.row(sy));
+            previous_sy = sy;
+            previous_row = d2;
+            ++y;
+            continue;
+        }
         if (s.key) {
             // The resampled row is kept while the next rows sample the same source row.
             if (sy != previous_sy) resample.run(keyed_scratch.data(), src.row(sy));

@@ -39,6 +39,10 @@ template <typename P> void double_plain(P* dst, const P* src, int source_count) 
     for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = src[i];
 }
 
+template <typename P> void double_twice_plain(P* dst, P* dst2, const P* src, int source_count) {
+    for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = dst2[2 * i] = dst2[2 * i + 1] = src[i];
+}
+
 void fill16_bytes(std::uint16_t* dst, int count, std::uint16_t value) {
     if ((value & 0xFF) == (value >> 8)) {
         std::memset(dst, value & 0xFF, static_cast<std::size_t>(count) * 2);
@@ -71,6 +75,7 @@ constexpr RowKernels plain_kernels{
     fill16_bytes, fill32_bytes,
     reverse_plain<std::uint16_t>, reverse_plain<std::uint32_t>,
     double_plain<std::uint16_t>, double_plain<std::uint32_t>,
+    double_twice_plain<std::uint16_t>, double_twice_plain<std::uint32_t>,
 };
 
 #if KIVO_X86
@@ -196,6 +201,34 @@ void keyed_block32_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* 
     keyed_block<std::uint32_t, keyed32_sse2>(d, dp, s, sp, w, h, key, mask);
 }
 
+void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
+                         int source_count) {
+    int i = 0;
+    for (; i + 8 <= source_count; i += 8) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i low = _mm_unpacklo_epi16(s, s), high = _mm_unpackhi_epi16(s, s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i + 8), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst2 + 2 * i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst2 + 2 * i + 8), high);
+    }
+    double_twice_plain(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+}
+
+void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
+                         int source_count) {
+    int i = 0;
+    for (; i + 4 <= source_count; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i low = _mm_unpacklo_epi32(s, s), high = _mm_unpackhi_epi32(s, s);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 2 * i + 4), high);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst2 + 2 * i), low);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst2 + 2 * i + 4), high);
+    }
+    double_twice_plain(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+}
+
 constexpr RowKernels sse2_kernels{
     "sse2",
     keyed16_sse2, keyed32_sse2,
@@ -203,6 +236,7 @@ constexpr RowKernels sse2_kernels{
     fill16_sse2, fill32_sse2,
     reverse16_sse2, reverse32_sse2,
     double16_sse2, double32_sse2,
+    double_twice16_sse2, double_twice32_sse2,
 };
 
 // ---- AVX2 -------------------------------------------------------------------------------
@@ -361,6 +395,38 @@ KIVO_AVX2 void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std:
                      reinterpret_cast<const std::uint32_t*>(s + sp * y), w, key, mask);
 }
 
+KIVO_AVX2 void double_twice16_avx2(std::uint16_t* dst, std::uint16_t* dst2,
+                                   const std::uint16_t* src, int source_count) {
+    int i = 0;
+    for (; i + 16 <= source_count; i += 16) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i low = _mm256_unpacklo_epi16(s, s), high = _mm256_unpackhi_epi16(s, s);
+        __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
+        __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 16), second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i + 16), second);
+    }
+    double_twice16_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+}
+
+KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
+                                   const std::uint32_t* src, int source_count) {
+    int i = 0;
+    for (; i + 8 <= source_count; i += 8) {
+        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        __m256i low = _mm256_unpacklo_epi32(s, s), high = _mm256_unpackhi_epi32(s, s);
+        __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
+        __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 8), second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i + 8), second);
+    }
+    double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+}
+
 constexpr RowKernels avx2_kernels{
     "avx2",
     keyed16_avx2, keyed32_avx2,
@@ -368,6 +434,7 @@ constexpr RowKernels avx2_kernels{
     fill16_avx2, fill32_avx2,
     reverse16_avx2, reverse32_avx2,
     double16_avx2, double32_avx2,
+    double_twice16_avx2, double_twice32_avx2,
 };
 
 bool has_avx2() {

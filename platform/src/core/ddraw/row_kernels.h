@@ -34,6 +34,11 @@ struct RowKernels {
     // dst[2i] = dst[2i + 1] = src[i] for i < source_count.
     void (*double16)(std::uint16_t* dst, const std::uint16_t* src, int source_count);
     void (*double32)(std::uint32_t* dst, const std::uint32_t* src, int source_count);
+    // The same into two rows at once (a 2 × 2 enlargement writes each source row twice).
+    void (*double_twice16)(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
+                           int source_count);
+    void (*double_twice32)(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
+                           int source_count);
 };
 
 // The kernels the blitters use: the widest set this processor runs, chosen once.
