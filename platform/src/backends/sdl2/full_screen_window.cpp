@@ -1,3 +1,5 @@
+// Exclusive full screen as a desktop-sized SDL window; first display only, the monitor
+// keeps its own mode (see full_screen_window.h).
 #include "backends/sdl2/full_screen_window.h"
 
 #include "backends/sdl2/presentation.h"

@@ -1,3 +1,5 @@
+// Game controllers and joysticks reported as joystick slots: X, Y, Z and 32 buttons, no
+// rumble or second stick (see gamepads.h).
 #include "backends/sdl2/gamepads.h"
 
 #include <algorithm>

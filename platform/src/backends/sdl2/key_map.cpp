@@ -1,3 +1,4 @@
+// SDL keys to virtual-key codes. It cannot report keys the table leaves out (see key_map.h).
 #include "backends/sdl2/key_map.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Placement and pointer arithmetic; no SDL calls. A fractional desktop scale leaves part of
+// a window black (see presentation.h).
 #include "backends/sdl2/presentation.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Renderers and textures. A window without a renderer shows nothing (see renderer.h).
 #include "backends/sdl2/renderer.h"
 
 namespace kivo::sdl2 {

@@ -1,3 +1,5 @@
+// The SDL2 backend's event loop and its reports to the core. First display only, no mouse
+// wheel or text composition; see sdl_backend.h for all it cannot do.
 #include "backends/sdl2/sdl_backend.h"
 
 #include <algorithm>
@@ -38,6 +40,14 @@ constexpr int default_refresh_rate = 60;
 // A tool window (drop-down menus are) never takes the activation from the window it
 // serves, whoever gives it the keyboard.
 constexpr std::uint32_t ex_style_tool_window = 0x00000080;
+constexpr std::uint32_t style_minimized = 0x20000000;
+constexpr WPARAM command_minimize = 0xF020;
+constexpr WPARAM command_restore = 0xF120;
+
+bool is_minimized(std::uintptr_t window) {
+    const auto record = wm::snapshot(window);
+    return record && (record->style & style_minimized);
+}
 
 ShownWindow::Kind kind_of(std::uintptr_t window) {
     const auto record = wm::snapshot(window);
@@ -212,6 +222,16 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
             wm::report_window_frame(window->handle(), frame);
         break;
     case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        // The desktop minimised or restored it (its task bar, a key): as the caption's
+        // buttons do, unless it is only the echo of the window manager's own change.
+        if (!is_minimized(window->handle()))
+            wm::post(window->handle(), wm::msg::sys_command, command_minimize, 0);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+        if (is_minimized(window->handle()))
+            wm::post(window->handle(), wm::msg::sys_command, command_restore, 0);
+        break;
     case SDL_WINDOWEVENT_CLOSE:
         // The desktop's own way of closing a window (a key, a task bar): as the close box.
         wm::post(window->handle(), wm::msg::sys_command, wm::msg::sys_command_close, 0);
@@ -270,8 +290,9 @@ void SdlBackend::follow_window_updates() {
             window = made.get();
             m_windows.emplace(update.window, std::move(made));
         }
-        window->place(update.frame, update.visible);
-        if (auto record = wm::snapshot(update.window)) window->set_title(cp932::to_utf8(record->title));
+        const auto record = wm::snapshot(update.window);
+        window->place(update.frame, update.visible, record && (record->style & style_minimized));
+        if (record) window->set_title(cp932::to_utf8(record->title));
         m_needs_present = true;
     }
 }
@@ -287,7 +308,8 @@ void SdlBackend::follow_full_screen() {
         m_full_screen.reset();
         // Back on the desktop: the windows take the places the program gave them meanwhile.
         for (const auto& [handle, update] : m_held_while_full_screen)
-            if (ShownWindow* window = shown(handle)) window->place(update.frame, update.visible);
+            if (ShownWindow* window = shown(handle))
+                window->place(update.frame, update.visible, is_minimized(handle));
         m_held_while_full_screen.clear();
         // The keyboard went with the full-screen window; that is no other program taking
         // it. The active window gets it back.

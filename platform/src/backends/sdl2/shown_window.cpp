@@ -1,3 +1,5 @@
+// One top-level window as an SDL window. It cannot place a window where the desktop refuses
+// to (see shown_window.h).
 #include "backends/sdl2/shown_window.h"
 
 #include "backends/sdl2/presentation.h"
@@ -22,7 +24,19 @@ ShownWindow::~ShownWindow() {
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
-void ShownWindow::place(Rect frame, bool visible) {
+void ShownWindow::place(Rect frame, bool visible, bool minimized) {
+    if (minimized != m_minimized) {
+        if (minimized) SDL_MinimizeWindow(m_window);
+        else SDL_RestoreWindow(m_window);
+        m_minimized = minimized;
+    }
+    if (minimized) {
+        if (visible != m_visible) {
+            if (visible) SDL_ShowWindow(m_window);
+            m_visible = visible;
+        }
+        return;
+    }
     if (frame.x != m_frame.x || frame.y != m_frame.y) SDL_SetWindowPosition(m_window, frame.x, frame.y);
     if (frame.width != m_frame.width || frame.height != m_frame.height)
         SDL_SetWindowSize(m_window, std::max(frame.width, 1), std::max(frame.height, 1));
@@ -41,6 +55,7 @@ void ShownWindow::set_title(const std::string& utf8) {
 }
 
 Rect ShownWindow::desktop_moved(Point position) {
+    if (m_minimized) return {};
     if (position.x == m_frame.x && position.y == m_frame.y) return {};
     m_frame.x = position.x;
     m_frame.y = position.y;
@@ -48,6 +63,7 @@ Rect ShownWindow::desktop_moved(Point position) {
 }
 
 Rect ShownWindow::desktop_resized(Size size) {
+    if (m_minimized) return {};
     if (size.width == m_frame.width && size.height == m_frame.height) return {};
     m_frame.width = size.width;
     m_frame.height = size.height;

@@ -40,8 +40,10 @@ class ShownWindow {
     std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdl_window() const { return m_window; }
 
-    // Follows the window manager: place, size and visibility.
-    void place(Rect frame, bool visible);
+    // Follows the window manager: place, size and visibility. A minimised window is
+    // minimised on the desktop too, and keeps its desktop place meanwhile (the window
+    // manager parks it far off the screen).
+    void place(Rect frame, bool visible, bool minimized);
     void set_title(const std::string& utf8);
     // The desktop moved or resized the SDL window; returns the frame to report to the
     // window manager, or an empty rectangle when it is only the echo of our own request.
@@ -56,6 +58,7 @@ class ShownWindow {
     Point screen_point(Point point) const;
     Rect frame() const { return m_frame; }
     bool visible() const { return m_visible; }
+    bool minimized() const { return m_minimized; }
     Kind kind() const { return m_kind; }
 
   private:
@@ -71,6 +74,7 @@ class ShownWindow {
     Size m_texture_size;
     Rect m_frame;          // the window manager's frame, screen coordinates
     bool m_visible = false;
+    bool m_minimized = false;
     std::string m_title;
 };
 

@@ -1,3 +1,5 @@
+// Pictures handed over by any thread for the first thread to show. The part not yet shown is
+// one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
 #include "core/pixels/row_convert.h"
