@@ -12,7 +12,9 @@
 //
 // What we leave out: child windows (WS_CHILD is refused with ERROR_INVALID_PARAMETER),
 // window hooks, accelerators, scroll bars, unicode (W) entry points, MDI, timers with a
-// timer procedure called outside DispatchMessageA, minimise and maximise state.
+// timer procedure called outside DispatchMessageA, the maximised state. A window is
+// minimised and restored through its caption button or WM_SYSCOMMAND (SC_MINIMIZE,
+// SC_RESTORE); ShowWindow's minimise and maximise commands show the window as it is.
 //
 // How we differ: WNDCLASSEXA::cbSize must be 48, the structure's size on the system the
 // programs were written for (this structure is larger here; the value is what is checked).
