@@ -75,10 +75,12 @@ Program::Program(ProgramOptions options) : m_options(std::move(options)) {
         ShowWindow(m_window, SW_SHOW);
         UpdateWindow(m_window);
         {
+            // Notified under the lock: the constructor's stack, which holds both, may be
+            // gone as soon as the lock is let go.
             std::lock_guard lock(started_mutex);
             ready = true;
+            started.notify_all();
         }
-        started.notify_all();
         thread_main();
     });
     std::unique_lock lock(started_mutex);
@@ -123,7 +125,13 @@ void Program::run(const std::function<void()>& work) {
 
 bool Program::settle() {
     auto done = std::make_shared<std::atomic<bool>>(false);
-    post([done] { done->store(true); });
+    post([done] {
+        // Paints come after posted messages: work them off too, so nothing is still to
+        // be drawn once this returns.
+        MSG m;
+        while (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&m);
+        done->store(true);
+    });
     return kivo::panel::wait_until([&] { return done->load(); }, patience);
 }
 

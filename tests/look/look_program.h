@@ -62,7 +62,8 @@ class Program {
     // Posts `work` to the program's thread without waiting (it may open a modal loop).
     void post(std::function<void()> work);
     void clear_log();
-    // Waits until everything posted to the program's queue before this call is handled.
+    // Waits until everything posted to the program's queue before this call, and every
+    // paint then due, is handled.
     bool settle();
     // The desktop as the program has drawn it so far: read once its queue is worked off,
     // so the picture is never read while the program's thread draws into it.
