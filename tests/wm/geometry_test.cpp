@@ -173,6 +173,27 @@ TEST_F(Geometry, MenuAndStyleChangesKeepTheOuterRectangle) {
     EXPECT_EQ(client.bottom, 503);
 }
 
+TEST_F(Geometry, ZOrderFollowsInsertAfter) {
+    HWND first = wm_test::make_window("Recorder", WS_POPUP, {0, 0, 100, 100});
+    HWND second = wm_test::make_window("Recorder", WS_POPUP, {50, 50, 150, 150});
+    ShowWindow(first, SW_SHOWNA);
+    ShowWindow(second, SW_SHOWNA);
+    const POINT overlap{75, 75};
+    EXPECT_EQ(WindowFromPoint(overlap), second) << "the newer window is on top";
+    SetWindowPos(second, first, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(overlap), first);
+    SetWindowPos(second, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(overlap), second);
+    SetWindowPos(second, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(overlap), first);
+    SetWindowPos(second, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(first, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(WindowFromPoint(overlap), second) << "a topmost window stays above the others";
+    SetWindowPos(second, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindowLongA(second, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_EQ(WindowFromPoint(POINT{500, 500}), GetDesktopWindow());
+}
+
 TEST_F(Geometry, DesktopAndScreenMetricsAgree) {
     RECT desktop;
     ASSERT_TRUE(GetWindowRect(GetDesktopWindow(), &desktop));

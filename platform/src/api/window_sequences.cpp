@@ -64,6 +64,8 @@ BOOL change_position(HWND window, HWND insert_after, int x, int y, int width, in
         if (pos.hwndInsertAfter == HWND_TOPMOST) wm::place_on_top(value_of(window), true);
         else if (pos.hwndInsertAfter == HWND_NOTOPMOST) wm::place_on_top(value_of(window), false);
         else if (pos.hwndInsertAfter == HWND_TOP) wm::place_on_top(value_of(window), std::nullopt);
+        else if (pos.hwndInsertAfter == HWND_BOTTOM) wm::place_below(value_of(window), 0);
+        else wm::place_below(value_of(window), value_of(pos.hwndInsertAfter));
     }
     const bool was_visible = before->visible;
     if (pos.flags & SWP_SHOWWINDOW) wm::set_visible(value_of(window), true);

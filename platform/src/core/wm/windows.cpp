@@ -255,6 +255,16 @@ PositionNews take_position_news(std::uintptr_t handle) {
     return news;
 }
 
+void place_below(std::uintptr_t handle, std::uintptr_t above) {
+    std::lock_guard lock(state().mutex);
+    auto& order = state().z_order;
+    if (handle == above || !find_window(handle)) return;
+    if (above != 0 && std::find(order.begin(), order.end(), above) == order.end()) return;
+    std::erase(order, handle);
+    auto at = above == 0 ? order.end() : std::find(order.begin(), order.end(), above) + 1;
+    order.insert(at, handle);
+}
+
 void report_window_to_backend(std::uintptr_t handle) {
     Rect frame;
     bool visible;

@@ -86,6 +86,10 @@ struct PositionNews {
 };
 PositionNews take_position_news(std::uintptr_t window);
 
+// Puts the window right below `above` in the z-order (0: at the bottom); a window that is
+// not a window, or the window itself, leaves the order as it is.
+void place_below(std::uintptr_t window, std::uintptr_t above);
+
 // Tells the backend where a top-level window is now.
 void report_window_to_backend(std::uintptr_t window);
 
