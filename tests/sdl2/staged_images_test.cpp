@@ -1,5 +1,5 @@
-// What other threads hand over for the window thread to show: only the newest pixels,
-// converted to 32 bits, with the part not yet shown, never a backlog.
+// What other threads hand over for the window thread to show: only which parts are new
+// (widened, never queued), and pictures copied at 32 bits; never a backlog.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -20,57 +20,36 @@ struct Image565 {
     PixelView view;
 };
 
-struct Shown {
-    Size size;
-    Rect unshown;
-    std::vector<std::uint32_t> pixels;
-};
-
-std::optional<Shown> take(StagedImages& staged, std::uintptr_t window) {
-    std::optional<Shown> shown;
-    staged.show_window_image(window, [&](const StagedImage& image) {
-        shown = Shown{image.size, image.unshown, image.pixels};
-    });
-    return shown;
+TEST(StagedImages, ManyChangesBeforeAShowAreOnePartHoldingThemAll) {
+    StagedImages staged;
+    for (int frame = 0; frame < 1000; ++frame) staged.window_image_changed(7, {frame % 2, 1, 2, 2});
+    staged.window_image_changed(7, {5, 5, 0, 3}); // empty: nothing
+    EXPECT_EQ(staged.take_changed_part(7), (Rect{0, 1, 3, 2}));
+    EXPECT_EQ(staged.take_changed_part(7), std::nullopt) << "nothing new after a show";
+    EXPECT_EQ(staged.take_changed_part(8), std::nullopt) << "a window never heard of";
+    EXPECT_FALSE(staged.anything_unshown());
 }
 
-TEST(StagedImages, ManyChangesBeforeAShowAreOneShowOfTheNewestPixels) {
-    StagedImages staged;
-    Image565 image(8, 4, 0xF800); // red
-    staged.window_image_changed(7, image.view, {0, 0, 8, 4});
-    ASSERT_TRUE(take(staged, 7));
+TEST(CopyPixels, ConvertsTheClippedPartAndANewSizeTakesTheWholeImage) {
+    StagedImage picture;
+    Image565 red(4, 4, 0xF800);
+    copy_pixels(picture, red.view, {2, 2, 1, 1});
+    EXPECT_EQ(picture.size, (Size{4, 4}));
+    EXPECT_EQ(picture.unshown, (Rect{0, 0, 4, 4})) << "a first image is taken whole";
+    EXPECT_EQ(picture.pixels[0], 0xFF0000u);
 
-    for (int frame = 0; frame < 1000; ++frame) {
-        std::fill(image.pixels.begin(), image.pixels.end(), static_cast<std::uint16_t>(frame % 2 ? 0x001F : 0x07E0));
-        staged.window_image_changed(7, image.view, {frame % 2, 1, 2, 2});
-    }
-    auto shown = take(staged, 7);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->unshown, (Rect{0, 1, 3, 2})); // the bounding box of both changed parts
-    EXPECT_EQ(shown->pixels[1 * 8 + 1], 0x0000FFu);  // the last change (blue), widened to 32 bits
-    EXPECT_EQ(shown->pixels[0], 0xFF0000u);          // outside every change: still red
-    EXPECT_FALSE(take(staged, 7)) << "nothing new after a show";
-}
-
-TEST(StagedImages, ChangedPartsAreClippedAndANewSizeTakesTheWholeImage) {
-    StagedImages staged;
-    Image565 small(4, 4, 0xFFFF);
-    staged.window_image_changed(1, small.view, {2, 2, 100, 100});
-    auto shown = take(staged, 1);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->size, (Size{4, 4}));
-    EXPECT_EQ(shown->unshown, (Rect{0, 0, 4, 4})) << "a first image is taken whole";
+    picture.unshown = {};
+    Image565 blue(4, 4, 0x001F);
+    copy_pixels(picture, blue.view, {3, 3, 100, 100});
+    EXPECT_EQ(picture.unshown, (Rect{3, 3, 1, 1})) << "clipped to the image";
+    EXPECT_EQ(picture.pixels[15], 0x0000FFu);
+    EXPECT_EQ(picture.pixels[14], 0xFF0000u) << "outside the part: unchanged";
 
     Image565 larger(6, 5, 0x07E0);
-    staged.window_image_changed(1, larger.view, {0, 0, 1, 1});
-    shown = take(staged, 1);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->size, (Size{6, 5}));
-    EXPECT_EQ(shown->unshown, (Rect{0, 0, 6, 5}));
-    EXPECT_EQ(shown->pixels.back(), 0x00FF00u);
-
-    staged.window_image_changed(1, larger.view, {10, 10, 5, 5}); // wholly outside
-    EXPECT_FALSE(take(staged, 1));
+    copy_pixels(picture, larger.view, {0, 0, 1, 1});
+    EXPECT_EQ(picture.size, (Size{6, 5}));
+    EXPECT_EQ(picture.unshown, (Rect{0, 0, 6, 5}));
+    EXPECT_EQ(picture.pixels.back(), 0x00FF00u);
 }
 
 TEST(StagedImages, WindowUpdatesKeepTheNewestPlaceAndEndWithDestruction) {
@@ -85,27 +64,29 @@ TEST(StagedImages, WindowUpdatesKeepTheNewestPlaceAndEndWithDestruction) {
     EXPECT_TRUE(updates[0].visible);
     EXPECT_TRUE(staged.take_window_updates().empty());
 
-    Image565 image(2, 2, 0);
-    staged.window_image_changed(3, image.view, {0, 0, 2, 2});
+    staged.window_image_changed(3, {0, 0, 2, 2});
     staged.window_destroyed(3);
     updates = staged.take_window_updates();
     ASSERT_EQ(updates.size(), 1u);
     EXPECT_TRUE(updates[0].destroyed);
-    EXPECT_FALSE(take(staged, 3)) << "a destroyed window's pixels are never shown";
+    EXPECT_EQ(staged.take_changed_part(3), std::nullopt) << "a destroyed window shows nothing";
 }
 
-TEST(StagedImages, FullScreenFramesAndLeavingFullScreen) {
+// The frame is copied when it is handed over: after the flip its memory is the program's
+// back buffer, drawn into for the next frame.
+TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     StagedImages staged;
     EXPECT_FALSE(staged.take_full_screen_state().changed);
     Image565 frame(4, 3, 0x001F);
     staged.full_screen_frame(frame.view);
-    staged.full_screen_frame(frame.view);
+    std::fill(frame.pixels.begin(), frame.pixels.end(), std::uint16_t{0xF800});
     auto state = staged.take_full_screen_state();
     EXPECT_TRUE(state.on);
     EXPECT_TRUE(state.changed);
+    EXPECT_TRUE(staged.anything_unshown());
     bool shown = staged.show_full_screen_frame([](const StagedImage& image) {
         EXPECT_EQ(image.size, (Size{4, 3}));
-        EXPECT_EQ(image.pixels[0], 0x0000FFu);
+        EXPECT_EQ(image.pixels[0], 0x0000FFu) << "the frame as it was when handed over";
     });
     EXPECT_TRUE(shown);
     EXPECT_FALSE(staged.show_full_screen_frame([](const StagedImage&) {}));

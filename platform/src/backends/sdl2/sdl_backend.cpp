@@ -14,6 +14,8 @@
 #include "core/wm/input_state.h"
 #include "core/wm/message_ids.h"
 #include "core/wm/messaging.h"
+#include "core/wm/window_image.h"
+#include "core/wm/window_manager.h"
 #include "core/wm/windows.h"
 
 namespace kivo {
@@ -127,8 +129,8 @@ void SdlBackend::wake() {
     SDL_PushEvent(&event);
 }
 
-void SdlBackend::window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty) {
-    m_staged.window_image_changed(window, image, dirty);
+void SdlBackend::window_image_changed(std::uintptr_t window, const PixelView&, Rect dirty) {
+    m_staged.window_image_changed(window, dirty);
     wake();
 }
 
@@ -272,6 +274,7 @@ void SdlBackend::follow_window_updates() {
     for (const WindowUpdate& update : m_staged.take_window_updates()) {
         if (update.destroyed) {
             m_windows.erase(update.window);
+            m_pictures.erase(update.window);
             m_held_while_full_screen.erase(update.window);
             continue;
         }
@@ -376,8 +379,8 @@ std::optional<int> SdlBackend::show_pictures() {
         }
     } else {
         for (auto& [handle, window] : m_windows) {
-            const bool fresh = m_staged.show_window_image(
-                handle, [&](const StagedImage& image) { window->take_image(image); });
+            const bool fresh = read_window_image(handle);
+            if (fresh) window->take_image(m_pictures[handle]);
             if ((fresh || m_needs_present) && window->visible()) {
                 window->present();
                 shown_any = true;
@@ -387,6 +390,20 @@ std::optional<int> SdlBackend::show_pictures() {
     m_needs_present = false;
     if (shown_any) m_last_shown = now;
     return std::nullopt;
+}
+
+bool SdlBackend::read_window_image(std::uintptr_t handle) {
+    const auto part = m_staged.take_changed_part(handle);
+    if (!part) return false;
+    StagedImage& picture = m_pictures[handle];
+    picture.unshown = {};
+    // Under the window manager's lock: blits onto the window hold it while they write, and
+    // the image can be neither resized nor freed meanwhile.
+    std::lock_guard lock(wm::state().mutex);
+    auto window = wm::find_window(handle);
+    if (!window || !window->image) return false;
+    copy_pixels(picture, window->image->buffer()->view, *part);
+    return !picture.unshown.is_empty();
 }
 
 ShownWindow* SdlBackend::shown(std::uintptr_t window) {

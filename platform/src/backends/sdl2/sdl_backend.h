@@ -6,8 +6,8 @@
 // PLATFORM: X11, and Wayland through SDL's own driver; any display SDL2 can open.
 // THREADS: SDL is called only on the process's first thread, inside wait_for_events (which
 // the core calls when the first thread's queue is empty, and with a zero timeout when a
-// PeekMessage finds nothing). Other threads only record what they hand over (window
-// images, frames, places) and wake the first thread with one SDL user event at a time
+// PeekMessage finds nothing). Other threads only record what they hand over (which parts
+// of window images are new, full-screen frames, places) and wake the first thread with one SDL user event at a time
 // (SDL_PushEvent is safe from any thread); pictures are shown at the display's pace,
 // always the newest, so a program that draws faster never builds up a backlog and never
 // waits for the display.
@@ -71,6 +71,8 @@ class SdlBackend final : public Backend {
     // Shows the pictures that changed when the display is due for one; the time until it
     // is due next when something still waits to be shown.
     std::optional<int> show_pictures();
+    // Copies the new part of a window's image into its picture; false when nothing is new.
+    bool read_window_image(std::uintptr_t window);
     ShownWindow* shown(std::uintptr_t window);
     ShownWindow* shown_by_sdl_id(std::uint32_t id);
     SDL_HitTestResult hit_test(std::uintptr_t window, Point screen);
@@ -84,6 +86,7 @@ class SdlBackend final : public Backend {
 
     // First thread only.
     std::map<std::uintptr_t, std::unique_ptr<ShownWindow>> m_windows;
+    std::map<std::uintptr_t, StagedImage> m_pictures; // what each window shows
     std::map<std::uintptr_t, WindowUpdate> m_held_while_full_screen;
     std::unique_ptr<FullScreenWindow> m_full_screen;
     std::unique_ptr<Gamepads> m_gamepads;

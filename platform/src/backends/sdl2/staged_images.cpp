@@ -1,4 +1,4 @@
-// Pictures handed over by any thread for the first thread to show. The part not yet shown is
+// What other threads hand over for the first thread to show. The new part of a window is
 // one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
@@ -21,7 +21,8 @@ PixelView StagedImage::view() {
                      pitch(), formats::xrgb8888};
 }
 
-void StagedImages::copy_into(StagedImage& staged, const PixelView& source, Rect dirty) {
+void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
+    if (!source.bits || source.width <= 0 || source.height <= 0) return;
     const Rect whole{0, 0, source.width, source.height};
     if (staged.size != Size{source.width, source.height}) {
         // A new size: the old picture means nothing any more, take all of the new one.
@@ -29,20 +30,20 @@ void StagedImages::copy_into(StagedImage& staged, const PixelView& source, Rect 
         staged.pixels.assign(static_cast<std::size_t>(source.width) *
                                  static_cast<std::size_t>(source.height),
                              0);
-        dirty = whole;
+        part = whole;
     }
-    dirty = dirty.intersected(whole);
-    if (dirty.is_empty() || !source.bits) return;
-    convert_pixels(source, {dirty.x, dirty.y}, staged.view(), dirty);
-    staged.unshown = bounding(staged.unshown, dirty);
+    part = part.intersected(whole);
+    if (part.is_empty()) return;
+    convert_pixels(source, {part.x, part.y}, staged.view(), part);
+    staged.unshown = bounding(staged.unshown, part);
 }
 
-void StagedImages::window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty) {
-    if (image.width <= 0 || image.height <= 0) return;
+void StagedImages::window_image_changed(std::uintptr_t window, Rect dirty) {
+    if (dirty.is_empty()) return;
     std::lock_guard lock(m_mutex);
     Entry& entry = m_windows[window];
     entry.update.window = window;
-    copy_into(entry.image, image, dirty);
+    entry.changed = bounding(entry.changed, dirty);
 }
 
 void StagedImages::window_changed(std::uintptr_t window, Rect frame, bool visible) {
@@ -57,7 +58,7 @@ void StagedImages::window_destroyed(std::uintptr_t window) {
     Entry& entry = m_windows[window];
     entry.update = {window, entry.update.frame, false, true};
     entry.update_pending = true;
-    entry.image = {};
+    entry.changed = {};
 }
 
 void StagedImages::full_screen_frame(const PixelView& frame) {
@@ -67,7 +68,7 @@ void StagedImages::full_screen_frame(const PixelView& frame) {
         return;
     }
     if (!m_full_screen) m_full_screen.emplace();
-    copy_into(*m_full_screen, frame, Rect{0, 0, frame.width, frame.height});
+    copy_pixels(*m_full_screen, frame, Rect{0, 0, frame.width, frame.height});
 }
 
 std::vector<WindowUpdate> StagedImages::take_window_updates() {
@@ -85,14 +86,13 @@ std::vector<WindowUpdate> StagedImages::take_window_updates() {
     return updates;
 }
 
-bool StagedImages::show_window_image(std::uintptr_t window,
-                                     const std::function<void(const StagedImage&)>& show) {
+std::optional<Rect> StagedImages::take_changed_part(std::uintptr_t window) {
     std::lock_guard lock(m_mutex);
     auto it = m_windows.find(window);
-    if (it == m_windows.end() || it->second.image.unshown.is_empty()) return false;
-    show(it->second.image);
-    it->second.image.unshown = {};
-    return true;
+    if (it == m_windows.end() || it->second.changed.is_empty()) return std::nullopt;
+    const Rect part = it->second.changed;
+    it->second.changed = {};
+    return part;
 }
 
 StagedImages::FullScreenState StagedImages::take_full_screen_state() {
@@ -103,20 +103,20 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
     return {on, changed};
 }
 
-bool StagedImages::anything_unshown() {
-    std::lock_guard lock(m_mutex);
-    if (m_full_screen && !m_full_screen->unshown.is_empty()) return true;
-    for (const auto& [window, entry] : m_windows)
-        if (!entry.image.unshown.is_empty()) return true;
-    return false;
-}
-
 bool StagedImages::show_full_screen_frame(const std::function<void(const StagedImage&)>& show) {
     std::lock_guard lock(m_mutex);
     if (!m_full_screen || m_full_screen->unshown.is_empty()) return false;
     show(*m_full_screen);
     m_full_screen->unshown = {};
     return true;
+}
+
+bool StagedImages::anything_unshown() {
+    std::lock_guard lock(m_mutex);
+    if (m_full_screen && !m_full_screen->unshown.is_empty()) return true;
+    for (const auto& [window, entry] : m_windows)
+        if (!entry.changed.is_empty()) return true;
+    return false;
 }
 
 } // namespace kivo::sdl2

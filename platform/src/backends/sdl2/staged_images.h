@@ -1,13 +1,17 @@
-// What the window manager last said about each top-level window, and the newest pixels of
-// each window and of the full-screen frame, kept for the first thread to show. No SDL
-// calls: any thread records here, and only the first thread takes.
+// What the window manager last said about each top-level window, which parts of each
+// window's image are new, and the newest full-screen frame, kept for the first thread to
+// show. No SDL calls: any thread records here, and only the first thread takes.
 //
-// Each image is a 32-bit XRGB copy (converted from the window's or the frame's own format)
-// with the part not yet shown; a second change before the first thread got round to the
-// first one only widens that part, so a program that draws faster than the display shows
-// never builds up a backlog: the first thread always shows the newest pixels.
-// LIMITATIONS: the part not yet shown is one bounding rectangle, so two small changes at
-// opposite corners are shown as the rectangle that holds both.
+// A window's new part is only noted here; the first thread reads the pixels from the
+// window manager's image when it shows them, under the window manager's lock, which the
+// blits onto the window hold too, so what it reads is never half a blit. A second change
+// before the first thread got round to the first only widens the part, so a program that
+// draws faster than the display shows never builds up a backlog. A full-screen frame is
+// copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
+// program's back buffer.
+// LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
+// corners are shown as the rectangle that holds both. Drawing into a window from a thread
+// other than its own (GDI on GetWindowDC from a script thread) is not excluded by that lock.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +26,7 @@
 
 namespace kivo::sdl2 {
 
-// A 32-bit XRGB picture with rows width × 4 bytes apart.
+// A 32-bit XRGB picture with rows width × 4 bytes apart, and its part not shown yet.
 struct StagedImage {
     Size size;
     std::vector<std::uint32_t> pixels;
@@ -31,6 +35,10 @@ struct StagedImage {
     PixelView view();
     int pitch() const { return size.width * 4; }
 };
+
+// Copies `part` of `source` (clipped to it) into `staged`, converting to 32 bits, and adds
+// it to the part not shown yet. A source of another size replaces the whole picture.
+void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
 
 // A change of a window's place or visibility, or its end.
 struct WindowUpdate {
@@ -43,7 +51,7 @@ struct WindowUpdate {
 class StagedImages {
   public:
     // Any thread.
-    void window_image_changed(std::uintptr_t window, const PixelView& image, Rect dirty);
+    void window_image_changed(std::uintptr_t window, Rect dirty);
     void window_changed(std::uintptr_t window, Rect frame, bool visible);
     void window_destroyed(std::uintptr_t window);
     // An empty view: full screen has been left.
@@ -51,27 +59,26 @@ class StagedImages {
 
     // First thread. The windows whose place, visibility or life changed since last time.
     std::vector<WindowUpdate> take_window_updates();
-    // Calls `show` with the window's picture when part of it has not been shown yet, under
-    // this object's lock (so `show` copies and returns quickly), then marks it shown.
-    // False when nothing was new.
-    bool show_window_image(std::uintptr_t window, const std::function<void(const StagedImage&)>& show);
+    // The part of the window's image that changed since the last call, if any.
+    std::optional<Rect> take_changed_part(std::uintptr_t window);
     // Whether full screen is on, and whether that changed since the last call.
     struct FullScreenState {
         bool on = false;
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
-    // Whether any window's picture or the full-screen frame has a part not shown yet.
-    bool anything_unshown();
+    // Calls `show` with the frame when part of it has not been shown yet, under this
+    // object's lock (so `show` copies and returns quickly), then marks it shown.
     bool show_full_screen_frame(const std::function<void(const StagedImage&)>& show);
+    // Whether any window's image or the full-screen frame has something not shown yet.
+    bool anything_unshown();
 
   private:
     struct Entry {
         WindowUpdate update;
         bool update_pending = false;
-        StagedImage image;
+        Rect changed;
     };
-    static void copy_into(StagedImage& staged, const PixelView& source, Rect dirty);
 
     std::mutex m_mutex;
     std::map<std::uintptr_t, Entry> m_windows;
