@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/cp932.h"
-#include "core/wm/look/dialog_spec.h"
+#include "core/wm/look/dialog_design.h"
 #include "core/wm/look/label.h"
 #include "core/wm/look/ui_fonts.h"
 #include "look_program.h"
@@ -63,7 +63,7 @@ TEST(DialogUnits, BaseUnitsScaleTemplateRectangles) {
     EXPECT_EQ(dialog_units_to_pixels({7, 13}, 1, 1, 3, 3), (kivo::Rect{2, 2, 5, 5}));
 }
 
-TEST(MessageBoxSpec, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
+TEST(MessageBoxDesign, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
     const struct {
         UINT type;
         std::vector<int> buttons;
@@ -82,15 +82,15 @@ TEST(MessageBoxSpec, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
-        const DialogSpec spec = message_box_spec("text", "caption", c.type);
+        const DialogDesign design = message_box_design("text", "caption", c.type);
         std::vector<int> buttons;
         int default_button = 0;
         kivo::Rect previous;
-        for (const ControlSpec& control : spec.controls) {
+        for (const ControlDesign& control : design.controls) {
             if (control.kind != ControlKind::push_button) continue;
             buttons.push_back(control.id);
             if (control.default_button) default_button = control.id;
-            EXPECT_TRUE(kivo::Rect({0, 0, spec.client.width, spec.client.height}).intersected(control.rect) ==
+            EXPECT_TRUE(kivo::Rect({0, 0, design.client.width, design.client.height}).intersected(control.rect) ==
                         control.rect)
                 << "every button lies inside the box";
             EXPECT_GE(control.rect.x, previous.right()) << "buttons do not overlap";
@@ -98,6 +98,6 @@ TEST(MessageBoxSpec, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
         }
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(default_button, c.default_button);
-        EXPECT_EQ(spec.cancel_answer, c.cancel);
+        EXPECT_EQ(design.cancel_answer, c.cancel);
     }
 }

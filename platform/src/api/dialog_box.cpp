@@ -32,12 +32,12 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 
 BOOL MapDialogRect(HWND dialog, LPRECT rect) {
     kernel::checkpoint();
-    auto spec = api::dialog_spec_of(dialog);
-    if (!spec || !rect) {
-        api::fail(spec ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
+    auto design = api::dialog_design_of(dialog);
+    if (!design || !rect) {
+        api::fail(design ? ERROR_INVALID_PARAMETER : ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    const auto units = wm::look::base_units_of(spec->font.get());
+    const auto units = wm::look::base_units_of(design->font.get());
     const Rect mapped = wm::look::dialog_units_to_pixels(units, rect->left, rect->top,
                                                          rect->right - rect->left, rect->bottom - rect->top);
     *rect = to_RECT(mapped);

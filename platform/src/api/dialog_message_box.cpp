@@ -11,15 +11,15 @@ namespace {
 INT_PTR message_box_procedure(HWND box, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_INITDIALOG) return TRUE; // the default button takes the focus
     if (message != WM_COMMAND) return FALSE;
-    auto spec = api::dialog_spec_of(box);
-    if (!spec) return FALSE;
+    auto design = api::dialog_design_of(box);
+    if (!design) return FALSE;
     const int id = LOWORD(static_cast<DWORD_PTR>(wparam));
-    for (const auto& control : spec->controls)
+    for (const auto& control : design->controls)
         if (control.kind == wm::look::ControlKind::push_button && control.id == id) {
             EndDialog(box, id);
             return TRUE;
         }
-    if (id == IDCANCEL && spec->cancel_answer) EndDialog(box, *spec->cancel_answer);
+    if (id == IDCANCEL && design->cancel_answer) EndDialog(box, *design->cancel_answer);
     return TRUE;
 }
 
@@ -29,7 +29,7 @@ namespace kivo::api {
 
 int present_message_box(HWND owner, const std::string& text, const std::string& caption, UINT type,
                         const std::function<std::optional<int>()>& answered) {
-    auto result = run_dialog(owner, wm::look::message_box_spec(text, caption, type), message_box_procedure, 0,
+    auto result = run_dialog(owner, wm::look::message_box_design(text, caption, type), message_box_procedure, 0,
                              [&]() -> std::optional<INT_PTR> {
                                  if (auto answer = answered()) return *answer;
                                  return std::nullopt;

@@ -25,7 +25,7 @@ namespace {
 constexpr const char* dialog_class = "#32770";
 
 struct DialogState {
-    wm::look::DialogSpec spec;
+    wm::look::DialogDesign design;
     DLGPROC procedure = nullptr;
     // EndDialog may come from another thread than the dialog's loop.
     std::atomic<bool> ended{false};
@@ -75,13 +75,13 @@ void paint_client(HWND dialog, const DialogState& state, wm::look::Which which) 
     const Point origin{client.x, client.y};
     if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
     const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
-    wm::look::paint_dialog_controls(canvas, state.spec, origin, state.focus, shown_pressed, which);
+    wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
     if (!canvas.dirty().is_empty())
         backend().window_image_changed(value_of(dialog), buffer->view, canvas.dirty());
 }
 
 void click(HWND dialog, const DialogState& state, std::size_t control) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(state.spec.controls[control].id), BN_CLICKED), 0);
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(state.design.controls[control].id), BN_CLICKED), 0);
 }
 
 Point client_point(LPARAM lparam) {
@@ -102,7 +102,7 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (auto button = wm::look::button_at(state.spec, client_point(lparam))) {
+        if (auto button = wm::look::button_at(state.design, client_point(lparam))) {
             state.pressed = button;
             state.pressed_inside = true;
             state.pressed_by_space = false;
@@ -113,7 +113,7 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
         return 0;
     case WM_MOUSEMOVE:
         if (state.pressed && !state.pressed_by_space) {
-            const bool inside = state.spec.controls[*state.pressed].rect.contains(client_point(lparam));
+            const bool inside = state.design.controls[*state.pressed].rect.contains(client_point(lparam));
             if (inside != state.pressed_inside) {
                 state.pressed_inside = inside;
                 paint_client(dialog, state, wm::look::Which::buttons);
@@ -123,7 +123,7 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
     case WM_LBUTTONUP:
         if (state.pressed && !state.pressed_by_space) {
             const std::size_t button = *state.pressed;
-            const bool inside = state.spec.controls[button].rect.contains(client_point(lparam));
+            const bool inside = state.design.controls[button].rect.contains(client_point(lparam));
             state.pressed.reset();
             state.pressed_inside = false;
             if (GetCapture() == dialog) ReleaseCapture();
@@ -173,8 +173,8 @@ void register_dialog_class() {
 // Tab and the arrow keys move the focus along the push buttons.
 void move_focus(HWND dialog, DialogState& state, int step) {
     std::vector<std::size_t> buttons;
-    for (std::size_t i = 0; i < state.spec.controls.size(); ++i)
-        if (state.spec.controls[i].kind == ControlKind::push_button) buttons.push_back(i);
+    for (std::size_t i = 0; i < state.design.controls.size(); ++i)
+        if (state.design.controls[i].kind == ControlKind::push_button) buttons.push_back(i);
     if (buttons.empty()) return;
     auto at = state.focus ? std::find(buttons.begin(), buttons.end(), *state.focus) : buttons.end();
     std::ptrdiff_t index = at == buttons.end() ? (step > 0 ? -1 : 0) : at - buttons.begin();
@@ -185,10 +185,10 @@ void move_focus(HWND dialog, DialogState& state, int step) {
 }
 
 std::optional<std::size_t> enter_button(const DialogState& state) {
-    if (state.focus && state.spec.controls[*state.focus].kind == ControlKind::push_button)
+    if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button)
         return state.focus;
-    for (std::size_t i = 0; i < state.spec.controls.size(); ++i)
-        if (state.spec.controls[i].kind == ControlKind::push_button && state.spec.controls[i].default_button)
+    for (std::size_t i = 0; i < state.design.controls.size(); ++i)
+        if (state.design.controls[i].kind == ControlKind::push_button && state.design.controls[i].default_button)
             return i;
     return std::nullopt;
 }
@@ -220,7 +220,7 @@ bool dialog_key(HWND dialog, DialogState& state, const MSG& m) {
     case VK_RIGHT:
     case VK_DOWN: move_focus(dialog, state, +1); return true;
     case VK_SPACE:
-        if (state.focus && state.spec.controls[*state.focus].kind == ControlKind::push_button) {
+        if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button) {
             state.pressed = state.focus;
             state.pressed_inside = true;
             state.pressed_by_space = true;
@@ -231,8 +231,8 @@ bool dialog_key(HWND dialog, DialogState& state, const MSG& m) {
     }
     const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
     if (!letter) return m.message == WM_KEYDOWN;
-    for (std::size_t i = 0; i < state.spec.controls.size(); ++i) {
-        const auto& control = state.spec.controls[i];
+    for (std::size_t i = 0; i < state.design.controls.size(); ++i) {
+        const auto& control = state.design.controls[i];
         if (control.kind != ControlKind::push_button) continue;
         if (wm::look::parse_label(control.text).mnemonic != static_cast<char>(key)) continue;
         state.focus = i;
@@ -249,10 +249,10 @@ bool is_input(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP);
 }
 
-Rect place_dialog(HWND owner, const wm::look::DialogSpec& spec, Size outer) {
+Rect place_dialog(HWND owner, const wm::look::DialogDesign& design, Size outer) {
     const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     Point at;
-    if (spec.centered) {
+    if (design.centered) {
         RECT around{0, 0, screen.width, screen.height};
         if (owner) GetWindowRect(owner, &around);
         at = {around.left + (around.right - around.left - outer.width) / 2,
@@ -260,7 +260,7 @@ Rect place_dialog(HWND owner, const wm::look::DialogSpec& spec, Size outer) {
     } else {
         POINT origin{0, 0};
         if (owner) ClientToScreen(owner, &origin);
-        at = {origin.x + spec.offset.x, origin.y + spec.offset.y};
+        at = {origin.x + design.offset.x, origin.y + design.offset.y};
     }
     // The whole dialog stays on the screen, its caption first.
     at.x = std::max(0, std::min(at.x, screen.width - outer.width));
@@ -272,13 +272,13 @@ Rect place_dialog(HWND owner, const wm::look::DialogSpec& spec, Size outer) {
 
 namespace kivo::api {
 
-INT_PTR run_dialog(HWND owner, wm::look::DialogSpec spec, DLGPROC procedure, LPARAM init_value,
+INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure, LPARAM init_value,
                    const std::function<std::optional<INT_PTR>()>& external_answer) {
     register_dialog_class();
     auto state = std::make_shared<DialogState>();
-    state->spec = std::move(spec);
+    state->design = std::move(design);
     state->procedure = procedure;
-    const auto& s = state->spec;
+    const auto& s = state->design;
     RECT outer{0, 0, s.client.width, s.client.height};
     AdjustWindowRectEx(&outer, s.style, FALSE, s.ex_style);
     const Rect frame = place_dialog(owner, s, {outer.right - outer.left, outer.bottom - outer.top});
@@ -337,11 +337,11 @@ bool end_dialog(HWND dialog, INT_PTR result) {
     return true;
 }
 
-std::optional<wm::look::DialogSpec> dialog_spec_of(HWND dialog) {
+std::optional<wm::look::DialogDesign> dialog_design_of(HWND dialog) {
     std::lock_guard lock(dialogs().mutex);
     auto it = dialogs().windows.find(value_of(dialog));
     if (it == dialogs().windows.end()) return std::nullopt;
-    return it->second->spec;
+    return it->second->design;
 }
 
 } // namespace kivo::api

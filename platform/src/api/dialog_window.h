@@ -7,23 +7,23 @@
 #include <functional>
 #include <optional>
 
-#include "core/wm/look/dialog_spec.h"
+#include "core/wm/look/dialog_design.h"
 #include "platform/dialogs.h"
 
 namespace kivo::api {
 
-// Makes the dialog window for `spec`, owned by `owner` (or none), sends WM_INITDIALOG with
+// Makes the dialog window for `design`, owned by `owner` (or none), sends WM_INITDIALOG with
 // `init_value`, disables the owner, shows the dialog and runs its modal loop until
 // EndDialog, or until `external_answer` gives an answer (a test answering a message box).
 // Returns the result; -1 when the window cannot be made.
-INT_PTR run_dialog(HWND owner, wm::look::DialogSpec spec, DLGPROC procedure, LPARAM init_value,
+INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure, LPARAM init_value,
                    const std::function<std::optional<INT_PTR>()>& external_answer = {});
 
 // EndDialog's work; false when `dialog` is no dialog of ours.
 bool end_dialog(HWND dialog, INT_PTR result);
 
-// The dialog's spec (its controls, font, the answer Esc gives), or nullopt.
-std::optional<wm::look::DialogSpec> dialog_spec_of(HWND dialog);
+// The dialog's design (its controls, font, the answer Esc gives), or nullopt.
+std::optional<wm::look::DialogDesign> dialog_design_of(HWND dialog);
 
 // Shows a message box as a dialog window and returns the button chosen, or the answer
 // `answered` gives first.

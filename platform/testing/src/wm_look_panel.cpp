@@ -110,11 +110,11 @@ std::optional<POINT> drop_down_row_point(std::size_t index) {
 }
 
 std::optional<RECT> dialog_control_rect(HWND dialog, int id) {
-    auto spec = api::dialog_spec_of(dialog);
+    auto design = api::dialog_design_of(dialog);
     auto record = wm::snapshot(from_handle(dialog));
-    if (!spec || !record) return std::nullopt;
+    if (!design || !record) return std::nullopt;
     const Rect client = record->client();
-    for (const auto& control : spec->controls)
+    for (const auto& control : design->controls)
         if (control.id == id) return to_RECT(control.rect.translated(client.x, client.y));
     return std::nullopt;
 }

@@ -29,7 +29,7 @@ int aligned_x(const Rect& box, int width, TextAlign align) {
     return box.x;
 }
 
-void paint_button(LookCanvas& canvas, const ControlSpec& control, const text::Font* font, Rect box,
+void paint_button(LookCanvas& canvas, const ControlDesign& control, const text::Font* font, Rect box,
                   ControlState state) {
     canvas.fill(box, colors::face);
     Rect face = box;
@@ -53,7 +53,7 @@ void paint_button(LookCanvas& canvas, const ControlSpec& control, const text::Fo
     if (state.focused) focus_rect(canvas, inset(face, 3));
 }
 
-void paint_static(LookCanvas& canvas, const ControlSpec& control, const text::Font* font, Rect box) {
+void paint_static(LookCanvas& canvas, const ControlDesign& control, const text::Font* font, Rect box) {
     LookCanvas inside(canvas.pixels(), box);
     const int line_height = text_height(font);
     int y = box.y;
@@ -70,34 +70,34 @@ void paint_static(LookCanvas& canvas, const ControlSpec& control, const text::Fo
 
 } // namespace
 
-void paint_control(LookCanvas& canvas, const ControlSpec& control, const text::Font* font,
+void paint_control(LookCanvas& canvas, const ControlDesign& control, const text::Font* font,
                    Point client_origin, ControlState state) {
     const Rect box = control.rect.translated(client_origin.x, client_origin.y);
     if (control.kind == ControlKind::push_button) paint_button(canvas, control, font, box, state);
     else paint_static(canvas, control, font, box);
 }
 
-void paint_dialog_controls(LookCanvas& canvas, const DialogSpec& spec, Point client_origin,
+void paint_dialog_controls(LookCanvas& canvas, const DialogDesign& design, Point client_origin,
                            std::optional<std::size_t> focused, std::optional<std::size_t> pressed,
                            Which which) {
     // Enter presses the focused button, else the default one: that one shows the outline.
     std::optional<std::size_t> enter_button;
-    if (focused && spec.controls[*focused].kind == ControlKind::push_button) enter_button = focused;
-    for (std::size_t i = 0; !enter_button && i < spec.controls.size(); ++i)
-        if (spec.controls[i].default_button) enter_button = i;
-    for (std::size_t i = 0; i < spec.controls.size(); ++i) {
-        if (which == Which::buttons && spec.controls[i].kind != ControlKind::push_button) continue;
+    if (focused && design.controls[*focused].kind == ControlKind::push_button) enter_button = focused;
+    for (std::size_t i = 0; !enter_button && i < design.controls.size(); ++i)
+        if (design.controls[i].default_button) enter_button = i;
+    for (std::size_t i = 0; i < design.controls.size(); ++i) {
+        if (which == Which::buttons && design.controls[i].kind != ControlKind::push_button) continue;
         ControlState state;
         state.pressed = pressed == i;
         state.focused = focused == i;
         state.default_look = enter_button == i;
-        paint_control(canvas, spec.controls[i], spec.font.get(), client_origin, state);
+        paint_control(canvas, design.controls[i], design.font.get(), client_origin, state);
     }
 }
 
-std::optional<std::size_t> button_at(const DialogSpec& spec, Point client_point) {
-    for (std::size_t i = 0; i < spec.controls.size(); ++i)
-        if (spec.controls[i].kind == ControlKind::push_button && spec.controls[i].rect.contains(client_point))
+std::optional<std::size_t> button_at(const DialogDesign& design, Point client_point) {
+    for (std::size_t i = 0; i < design.controls.size(); ++i)
+        if (design.controls[i].kind == ControlKind::push_button && design.controls[i].rect.contains(client_point))
             return i;
     return std::nullopt;
 }

@@ -45,7 +45,7 @@ Rect dialog_units_to_pixels(BaseUnits units, int x, int y, int cx, int cy);
 enum class ControlKind { push_button, static_text };
 enum class TextAlign { left, center, right };
 
-struct ControlSpec {
+struct ControlDesign {
     ControlKind kind = ControlKind::static_text;
     std::string text; // code page 932, '&' marks the mnemonic unless SS_NOPREFIX
     int id = 0;
@@ -57,7 +57,7 @@ struct ControlSpec {
     bool tab_stop = false;
 };
 
-struct DialogSpec {
+struct DialogDesign {
     std::uint32_t style = 0;
     std::uint32_t ex_style = 0;
     std::string caption;
@@ -65,19 +65,19 @@ struct DialogSpec {
     Point offset;            // from the owner's client origin (or the screen's) to the dialog
     bool centered = false;   // centred over the owner (or the screen) instead
     std::shared_ptr<const text::Font> font;
-    std::vector<ControlSpec> controls;
+    std::vector<ControlDesign> controls;
     // The answer that Esc and the close box give (IDCANCEL, or IDOK for a box with only
     // OK); none when they give none.
     std::optional<int> cancel_answer;
 };
 
-DialogSpec dialog_from_template(const DialogResource& resource);
+DialogDesign dialog_from_template(const DialogResource& resource);
 
 // A message box's dialog: the caption, the text on its lines, and the buttons of the
 // type's set (MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO,
 // MB_RETRYCANCEL) with the default one MB_DEFBUTTONn names; centred over the owner or the
 // screen by the caller.
-DialogSpec message_box_spec(const std::string& text, const std::string& caption, std::uint32_t type);
+DialogDesign message_box_design(const std::string& text, const std::string& caption, std::uint32_t type);
 
 // The lines a static text shows in `width` pixels: broken at line breaks (CR LF, LF),
 // then wrapped at the last space that fits, or between characters when none does.

@@ -1,4 +1,4 @@
-#include "core/wm/look/dialog_spec.h"
+#include "core/wm/look/dialog_design.h"
 
 #include <algorithm>
 
@@ -37,23 +37,23 @@ Rect dialog_units_to_pixels(BaseUnits units, int x, int y, int cx, int cy) {
             mul_div(cy, units.y, 8)};
 }
 
-DialogSpec dialog_from_template(const DialogResource& resource) {
-    DialogSpec spec;
-    spec.style = resource.style & ~(style::visible | style::child);
-    spec.ex_style = resource.ex_style;
-    if (resource.style & dialog_styles::modal_frame) spec.ex_style |= ex_dialog_modal_frame;
-    spec.caption = resource.caption;
-    spec.font = (resource.style & dialog_styles::set_font)
+DialogDesign dialog_from_template(const DialogResource& resource) {
+    DialogDesign design;
+    design.style = resource.style & ~(style::visible | style::child);
+    design.ex_style = resource.ex_style;
+    if (resource.style & dialog_styles::modal_frame) design.ex_style |= ex_dialog_modal_frame;
+    design.caption = resource.caption;
+    design.font = (resource.style & dialog_styles::set_font)
                     ? template_font(resource.font_face, resource.font_point_size)
                     : menu_font();
-    const BaseUnits units = base_units_of(spec.font.get());
+    const BaseUnits units = base_units_of(design.font.get());
     const Rect box = dialog_units_to_pixels(units, resource.x, resource.y, resource.cx, resource.cy);
-    spec.client = {box.width, box.height};
-    spec.offset = {box.x, box.y};
-    spec.centered = (resource.style & dialog_styles::center) != 0;
-    spec.cancel_answer = answer_cancel;
+    design.client = {box.width, box.height};
+    design.offset = {box.x, box.y};
+    design.centered = (resource.style & dialog_styles::center) != 0;
+    design.cancel_answer = answer_cancel;
     for (const DialogResourceControl& control : resource.controls) {
-        ControlSpec c;
+        ControlDesign c;
         if (same_class(control.class_name, "BUTTON")) c.kind = ControlKind::push_button;
         else if (same_class(control.class_name, "STATIC")) c.kind = ControlKind::static_text;
         else continue;
@@ -70,9 +70,9 @@ DialogSpec dialog_from_template(const DialogResource& resource) {
             c.align = kind == 1 ? TextAlign::center : kind == 2 ? TextAlign::right : TextAlign::left;
             c.mnemonics = !(control.style & dialog_styles::static_no_prefix);
         }
-        spec.controls.push_back(std::move(c));
+        design.controls.push_back(std::move(c));
     }
-    return spec;
+    return design;
 }
 
 std::vector<std::string> wrap_lines(const text::Font* font, const std::string& text, int width) {
@@ -124,7 +124,7 @@ std::vector<std::string> wrap_lines(const text::Font* font, const std::string& t
     return lines;
 }
 
-DialogSpec message_box_spec(const std::string& text, const std::string& caption, std::uint32_t type) {
+DialogDesign message_box_design(const std::string& text, const std::string& caption, std::uint32_t type) {
     // Sizes in pixels, as the classic message box lays itself out.
     constexpr int margin = 12, button_height = 23, button_min_width = 75, button_gap = 6;
     constexpr int widest_text = 600;
@@ -145,25 +145,25 @@ DialogSpec message_box_spec(const std::string& text, const std::string& caption,
     std::size_t default_index = (type >> 8) & 0x0F;
     if (default_index >= buttons.size()) default_index = 0;
 
-    DialogSpec spec;
-    spec.style = style::popup | style::caption | style::system_menu | dialog_styles::modal_frame;
-    spec.ex_style = ex_dialog_modal_frame;
-    spec.caption = caption;
-    spec.font = menu_font();
-    spec.centered = true;
-    const text::Font* font = spec.font.get();
-    if (set == 0) spec.cancel_answer = answer_ok;
-    else if (set == 1 || set == 3 || set == 5) spec.cancel_answer = answer_cancel;
+    DialogDesign design;
+    design.style = style::popup | style::caption | style::system_menu | dialog_styles::modal_frame;
+    design.ex_style = ex_dialog_modal_frame;
+    design.caption = caption;
+    design.font = menu_font();
+    design.centered = true;
+    const text::Font* font = design.font.get();
+    if (set == 0) design.cancel_answer = answer_ok;
+    else if (set == 1 || set == 3 || set == 5) design.cancel_answer = answer_cancel;
 
     const std::vector<std::string> lines = wrap_lines(font, text, widest_text);
     int text_w = 0;
     for (const std::string& line : lines) text_w = std::max(text_w, text_width(font, line));
     const int text_h = static_cast<int>(lines.size()) * std::max(1, text_height(font));
 
-    std::vector<ControlSpec> button_controls;
+    std::vector<ControlDesign> button_controls;
     int buttons_w = 0;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        ControlSpec b;
+        ControlDesign b;
         b.kind = ControlKind::push_button;
         b.text = cp932::from_utf8(buttons[i].label_utf8);
         b.id = buttons[i].id;
@@ -178,23 +178,23 @@ DialogSpec message_box_spec(const std::string& text, const std::string& caption,
     const int caption_w = text_width(caption_font().get(), caption) + 48;
     const int client_w = std::max({text_w + 2 * margin, buttons_w + 2 * margin, caption_w});
     const int buttons_top = margin + text_h + margin;
-    spec.client = {client_w, buttons_top + button_height + margin - 1};
+    design.client = {client_w, buttons_top + button_height + margin - 1};
 
-    ControlSpec body;
+    ControlDesign body;
     body.kind = ControlKind::static_text;
     body.text = text;
     body.id = -1;
     body.rect = {margin, margin, std::max(text_w, 1), text_h};
     body.mnemonics = false;
-    spec.controls.push_back(std::move(body));
+    design.controls.push_back(std::move(body));
     int x = (client_w - buttons_w) / 2;
-    for (ControlSpec& b : button_controls) {
+    for (ControlDesign& b : button_controls) {
         b.rect.x = x;
         b.rect.y = buttons_top;
         x += b.rect.width + button_gap;
-        spec.controls.push_back(std::move(b));
+        design.controls.push_back(std::move(b));
     }
-    return spec;
+    return design;
 }
 
 } // namespace kivo::wm::look
