@@ -24,7 +24,7 @@ joystick::Reading read_controller(SDL_GameController* pad) {
     reading.y = joystick::axis_from_signed(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
     const int left = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     const int right = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    reading.z = joystick::axis_from_signed((right - left) / 2);
+    reading.z = joystick::axis_from_signed(right - left);
     apply_direction(reading, SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0,
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0,
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
