@@ -238,6 +238,28 @@ TEST(RowKernels, KeyedBlocksMatchPlainRowByRow) {
             }
 }
 
+TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
+    auto sets = available_row_kernels();
+    const RowKernels& plain = *sets.front();
+    std::vector<std::uint8_t> src(700);
+    for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (const RowKernels* k : sets) {
+        SCOPED_TRACE(k->name);
+        for (int length = 0; length < 300; ++length) {
+            const ByteSpan spans[] = {{3, 3 + length}, {350, 350 + length / 2}};
+            std::vector<std::uint8_t> a(700, 0), b(700, 0);
+            k->copy_spans(a.data(), src.data(), spans, 2);
+            plain.copy_spans(b.data(), src.data(), spans, 2);
+            ASSERT_EQ(a, b) << length;
+            EXPECT_EQ(a[2], 0);
+            if (length > 0) {
+                EXPECT_EQ(a[static_cast<std::size_t>(2 + length)], src[static_cast<std::size_t>(2 + length)]);
+            }
+            EXPECT_EQ(a[static_cast<std::size_t>(3 + length)], 0) << length;
+        }
+    }
+}
+
 // Small pictures worked out by hand: a 4 × 1 row stretched and mirrored.
 TEST(StretchPictures, NearestSampleAndMirrorByHand) {
     struct Case {

@@ -87,28 +87,6 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
     }
 }
 
-// Copies n bytes that do not overlap. Runs of opaque pixels are mostly short, and a call
-// into the library's memcpy for each would cost more than the copy.
-inline void copy_span(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-    if (n > 32) {
-        std::memcpy(d, s, n);
-    } else if (n >= 16) {
-        std::memcpy(d, s, 16);
-        std::memcpy(d + n - 16, s + n - 16, 16);
-    } else if (n >= 8) {
-        std::memcpy(d, s, 8);
-        std::memcpy(d + n - 8, s + n - 8, 8);
-    } else if (n >= 4) {
-        std::memcpy(d, s, 4);
-        std::memcpy(d + n - 4, s + n - 4, 4);
-    } else if (n >= 2) {
-        std::memcpy(d, s, 2);
-        std::memcpy(d + n - 2, s + n - 2, 2);
-    } else if (n == 1) {
-        *d = *s;
-    }
-}
-
 // Narrower blits test every pixel: for them the search for a row's runs costs more than
 // the vector compare it saves.
 constexpr int min_width_for_runs = 128;
@@ -281,18 +259,24 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
         const std::uint8_t* s = s0 + src.pitch * i;
         if (runs && !runs->is_fragmented(sy) && from.x == 0 && from.width == src.width) {
             // Whole rows: every run is copied as it is.
-            for (const KeyRuns::Run& run : runs->runs(sy))
-                copy_span(d + run.start * bytes, s + run.start * bytes,
-                          static_cast<std::size_t>((run.end - run.start) * bytes));
+            auto spans = runs->byte_spans(sy);
+            kernels.copy_spans(d, s, spans.data(), static_cast<int>(spans.size()));
         } else if (runs && !runs->is_fragmented(sy)) {
+            // Part of each row: the runs that meet it, cut to it, a batch at a time.
             auto row = runs->runs(sy);
             auto it = std::upper_bound(row.begin(), row.end(), from.x,
                                        [](int x, const KeyRuns::Run& r) { return x < r.end; });
+            ByteSpan batch[32];
+            int batched = 0;
             for (; it != row.end() && it->start < from.right(); ++it) {
-                int a = std::max(it->start, from.x), b = std::min(it->end, from.right());
-                copy_span(d + (a - from.x) * bytes, s + (a - from.x) * bytes,
-                          static_cast<std::size_t>((b - a) * bytes));
+                batch[batched++] = {(std::max(it->start, from.x) - from.x) * bytes,
+                                    (std::min(it->end, from.right()) - from.x) * bytes};
+                if (batched == 32) {
+                    kernels.copy_spans(d, s, batch, batched);
+                    batched = 0;
+                }
             }
+            kernels.copy_spans(d, s, batch, batched);
         } else {
             keyed_row(d, s, from.width, bytes, key);
         }

@@ -58,6 +58,8 @@ KeyRuns KeyRuns::build(const PixelView& pixels, const SourceKey& key) {
             row.count = 0;
         }
     }
+    result.m_spans.reserve(result.m_runs.size());
+    for (const Run& run : result.m_runs) result.m_spans.push_back({run.start * bytes, run.end * bytes});
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "core/ddraw/row_kernels.h"
 #include "core/ddraw/source_key.h"
 #include "core/pixels/pixel_format.h"
 
@@ -33,6 +34,11 @@ class KeyRuns {
         const Row& row = m_rows[static_cast<std::size_t>(y)];
         return {m_runs.data() + row.first, row.count};
     }
+    // The same runs in bytes from the row's start, for copying whole rows.
+    std::span<const ByteSpan> byte_spans(int y) const {
+        const Row& row = m_rows[static_cast<std::size_t>(y)];
+        return {m_spans.data() + row.first, row.count};
+    }
 
   private:
     struct Row {
@@ -43,6 +49,7 @@ class KeyRuns {
     SourceKey m_key;
     std::vector<Row> m_rows;
     std::vector<Run> m_runs;
+    std::vector<ByteSpan> m_spans;
 };
 
 } // namespace kivo::ddraw

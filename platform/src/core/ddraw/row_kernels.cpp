@@ -43,6 +43,35 @@ template <typename P> void double_twice_plain(P* dst, P* dst2, const P* src, int
     for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = dst2[2 * i] = dst2[2 * i + 1] = src[i];
 }
 
+// Small copies by overlapping moves of a fixed size, which the compiler turns into single
+// loads and stores: a library call per run would cost more than most runs' bytes.
+inline void copy_small(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n >= 16) {
+        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(d + i, s + i, 16);
+        std::memcpy(d + n - 16, s + n - 16, 16);
+    } else if (n >= 8) {
+        std::memcpy(d, s, 8);
+        std::memcpy(d + n - 8, s + n - 8, 8);
+    } else if (n >= 4) {
+        std::memcpy(d, s, 4);
+        std::memcpy(d + n - 4, s + n - 4, 4);
+    } else if (n >= 2) {
+        std::memcpy(d, s, 2);
+        std::memcpy(d + n - 2, s + n - 2, 2);
+    } else if (n == 1) {
+        *d = *s;
+    }
+}
+
+void copy_spans_plain(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
+                      int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+        if (n > 256) std::memcpy(dst + spans[i].start, src + spans[i].start, n);
+        else copy_small(dst + spans[i].start, src + spans[i].start, n);
+    }
+}
+
 void fill16_bytes(std::uint16_t* dst, int count, std::uint16_t value) {
     if ((value & 0xFF) == (value >> 8)) {
         std::memset(dst, value & 0xFF, static_cast<std::size_t>(count) * 2);
@@ -72,6 +101,7 @@ constexpr RowKernels plain_kernels{
     "plain",
     keyed_plain<std::uint16_t>, keyed_plain<std::uint32_t>,
     keyed_block16_plain, keyed_block32_plain,
+    copy_spans_plain,
     fill16_bytes, fill32_bytes,
     reverse_plain<std::uint16_t>, reverse_plain<std::uint32_t>,
     double_plain<std::uint16_t>, double_plain<std::uint32_t>,
@@ -233,6 +263,7 @@ constexpr RowKernels sse2_kernels{
     "sse2",
     keyed16_sse2, keyed32_sse2,
     keyed_block16_sse2, keyed_block32_sse2,
+    copy_spans_plain,
     fill16_sse2, fill32_sse2,
     reverse16_sse2, reverse32_sse2,
     double16_sse2, double32_sse2,
@@ -427,10 +458,29 @@ KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
     double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
 }
 
+KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
+                               int count) {
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* d = dst + spans[i].start;
+        const std::uint8_t* s = src + spans[i].start;
+        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+        if (n < 32) {
+            copy_small(d, s, n);
+            continue;
+        }
+        for (std::size_t at = 0; at + 32 < n; at += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + at),
+                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at)));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+    }
+}
+
 constexpr RowKernels avx2_kernels{
     "avx2",
     keyed16_avx2, keyed32_avx2,
     keyed_block16_avx2, keyed_block32_avx2,
+    copy_spans_avx2,
     fill16_avx2, fill32_avx2,
     reverse16_avx2, reverse32_avx2,
     double16_avx2, double32_avx2,

@@ -11,6 +11,12 @@
 
 namespace kivo::ddraw {
 
+// A span of a row to copy: [start, end) in bytes from the row's first byte.
+struct ByteSpan {
+    std::int32_t start;
+    std::int32_t end;
+};
+
 struct RowKernels {
     const char* name;
     // dst[i] = src[i] where (src[i] & mask) != key.
@@ -26,6 +32,9 @@ struct RowKernels {
     void (*keyed_block32)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
                           std::ptrdiff_t src_pitch, int width, int height, std::uint32_t key,
                           std::uint32_t mask);
+    // Copies each span of `src` to the same place in `dst` (the opaque runs of a keyed row).
+    void (*copy_spans)(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
+                       int count);
     void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
     void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
     // dst[i] = src[count - 1 - i].
