@@ -8,13 +8,14 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_report.h"
 #include "platform/gdi.h"
 
 namespace {
@@ -126,50 +127,30 @@ void register_cases() {
     benchmark::RegisterBenchmark("memcpy/dest32", bench_memcpy, 4);
 }
 
-// Keeps each case's median time, for the ratios.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const {
-        const double b16 = median("BitBlt/24to565"), b32 = median("BitBlt/24to32");
-        const double peer16 = std::min(median("SDL_ConvertPixels/24to565"), median("SDL_BlitSurface/24to565"));
-        const double peer32 = std::min(median("SDL_ConvertPixels/24to32"), median("SDL_BlitSurface/24to32"));
-        std::printf("\nMedians (us): BitBlt 24->565 %.1f, 24->32 %.1f; SDL2 best 24->565 %.1f, 24->32 %.1f; "
-                    "memcpy 16-bit frame %.1f, 32-bit frame %.1f\n",
-                    b16 / 1e3, b32 / 1e3, peer16 / 1e3, peer32 / 1e3, median("memcpy/dest16") / 1e3,
-                    median("memcpy/dest32") / 1e3);
-        std::printf("24->565: SDL2 / BitBlt = %.2f (goal >= 8)\n", b16 > 0 ? peer16 / b16 : 0.0);
-        std::printf("24->32:  BitBlt / memcpy = %.2f (goal <= 1.5), SDL2 / BitBlt = %.2f (goal >= 3)\n",
-                    median("memcpy/dest32") > 0 ? b32 / median("memcpy/dest32") : 0.0, b32 > 0 ? peer32 / b32 : 0.0);
-    }
-
-  private:
-    double median(const std::string& name) const {
-        auto found = m_medians.find(name);
-        return found == m_medians.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> m_medians;
-};
+void print_ratios(const kivo::bench::MedianReporter& report) {
+    using kivo::bench::ratio;
+    const double b16 = report.median("BitBlt/24to565"), b32 = report.median("BitBlt/24to32");
+    const double peer16 = std::min(report.median("SDL_ConvertPixels/24to565"),
+                                   report.median("SDL_BlitSurface/24to565"));
+    const double peer32 = std::min(report.median("SDL_ConvertPixels/24to32"),
+                                   report.median("SDL_BlitSurface/24to32"));
+    const double copy16 = report.median("memcpy/dest16"), copy32 = report.median("memcpy/dest32");
+    std::printf("\nMedians (us): BitBlt 24->565 %.1f, 24->32 %.1f; SDL2 best 24->565 %.1f, 24->32 %.1f; "
+                "memcpy 16-bit frame %.1f, 32-bit frame %.1f\n",
+                b16 / 1e3, b32 / 1e3, peer16 / 1e3, peer32 / 1e3, copy16 / 1e3, copy32 / 1e3);
+    std::printf("24->565: SDL2 / BitBlt = %.2f (goal >= 8)\n", ratio(peer16, b16));
+    std::printf("24->32:  BitBlt / memcpy = %.2f (goal <= 1.5), SDL2 / BitBlt = %.2f (goal >= 3)\n",
+                ratio(b32, copy32), ratio(peer32, b32));
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    kivo::bench::initialize_repeated(argc, argv);
     register_cases();
-    MedianReporter reporter;
+    kivo::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    print_ratios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -10,12 +10,10 @@
 #include <SDL_ttf.h>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <map>
 #include <string>
-#include <vector>
 
+#include "bench_report.h"
 #include "core/base/cp932.h"
 #include "core/text/face_names.h"
 #include "core/text/font_matcher.h"
@@ -143,51 +141,29 @@ void register_cases() {
         }
 }
 
-// Keeps each case's median time per call, for the ratios.
-class MedianReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                m_medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void print_ratios() const {
-        std::printf("\nMedian per call (ns) and peer / TextOutA (above 1: TextOutA is faster)\n");
-        for (const Sample& sample : samples)
-            for (int pixels : sizes) {
-                const double ours = median(case_name("TextOutA", sample, pixels));
-                const double blended = median(case_name("TTF_Blended+Blit", sample, pixels));
-                const double solid = median(case_name("TTF_Solid+Blit", sample, pixels));
-                std::printf("%-6s %2d px  TextOutA %9.0f  TTF_Blended %9.0f (x%.1f)  TTF_Solid %9.0f (x%.1f)\n",
-                            sample.label, pixels, ours, blended, ours > 0 ? blended / ours : 0.0,
-                            solid, ours > 0 ? solid / ours : 0.0);
-            }
-    }
-
-  private:
-    double median(const std::string& name) const {
-        auto found = m_medians.find(name);
-        return found == m_medians.end() ? 0.0 : found->second;
-    }
-    std::map<std::string, double> m_medians;
-};
+void print_ratios(const kivo::bench::MedianReporter& report) {
+    using kivo::bench::ratio;
+    std::printf("\nMedian per call (ns) and peer / TextOutA (above 1: TextOutA is faster)\n");
+    for (const Sample& sample : samples)
+        for (int pixels : sizes) {
+            const double ours = report.median(case_name("TextOutA", sample, pixels));
+            const double blended = report.median(case_name("TTF_Blended+Blit", sample, pixels));
+            const double solid = report.median(case_name("TTF_Solid+Blit", sample, pixels));
+            std::printf("%-6s %2d px  TextOutA %9.0f  TTF_Blended %9.0f (x%.1f)  TTF_Solid %9.0f (x%.1f)\n",
+                        sample.label, pixels, ours, blended, ratio(blended, ours), solid,
+                        ratio(solid, ours));
+        }
+}
 
 } // namespace
 
 int main(int argc, char** argv) {
-    std::vector<char*> args(argv, argv + argc);
-    std::string repetitions = "--benchmark_repetitions=9";
-    std::string interleave = "--benchmark_enable_random_interleaving=true";
-    std::string aggregates = "--benchmark_report_aggregates_only=true";
-    args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
-    int count = static_cast<int>(args.size());
-    benchmark::Initialize(&count, args.data());
+    kivo::bench::initialize_repeated(argc, argv);
     if (TTF_Init() != 0) return 1;
     register_cases();
-    MedianReporter reporter;
+    kivo::bench::MedianReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.print_ratios();
+    print_ratios(reporter);
     TTF_Quit();
     benchmark::Shutdown();
     return 0;
