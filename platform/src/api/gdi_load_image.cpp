@@ -104,9 +104,8 @@ HBITMAP create_dib_section(std::span<const std::uint8_t> file,
     }
     std::span<std::uint8_t> rows(static_cast<std::uint8_t*>(bits),
                                  image.row_bytes * static_cast<std::size_t>(image.height));
-    // Pixels the file does not reach stay zero: index 0 or black.
-    std::memset(rows.data(), 0, rows.size());
-    // A file whose pixel data ends early still loads, with what it holds.
+    // A new section is zero-filled, so pixels the file does not reach stay index 0 or black,
+    // and a file whose pixel data ends early still loads, with what it holds.
     kivo::bmp::decode_bmp_rows(file, image, rows);
     return bitmap;
 }
