@@ -20,6 +20,13 @@ HPEN add_pen(PenStyle style, int width, COLORREF color) {
     return to_handle<HPEN>(ObjectTable::instance().add(std::make_shared<Pen>(style, width, color)));
 }
 
+template <typename T> int copy_out(const T& record, int size, LPVOID out) {
+    if (!out) return sizeof(T);
+    if (size < static_cast<int>(sizeof(T))) return 0;
+    std::memcpy(out, &record, sizeof record);
+    return sizeof(T);
+}
+
 int describe_bitmap(const Bitmap& bitmap, int size, LPVOID out) {
     const BitmapSpec& spec = bitmap.spec();
     BITMAP bm{};
@@ -31,7 +38,6 @@ int describe_bitmap(const Bitmap& bitmap, int size, LPVOID out) {
     bm.bmBitsPixel = static_cast<WORD>(spec.format.bits_per_pixel);
     bm.bmBits = spec.dib_section ? bitmap.memory() : nullptr;
     if (spec.dib_section && (out == nullptr || size >= static_cast<int>(sizeof(DIBSECTION)))) {
-        if (!out) return sizeof(DIBSECTION);
         DIBSECTION ds{};
         ds.dsBm = bm;
         ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
@@ -47,20 +53,9 @@ int describe_bitmap(const Bitmap& bitmap, int size, LPVOID out) {
             ds.dsBitfields[1] = spec.format.green_mask;
             ds.dsBitfields[2] = spec.format.blue_mask;
         }
-        std::memcpy(out, &ds, sizeof ds);
-        return sizeof(DIBSECTION);
+        return copy_out(ds, size, out);
     }
-    if (!out) return sizeof(BITMAP);
-    if (size < static_cast<int>(sizeof(BITMAP))) return 0;
-    std::memcpy(out, &bm, sizeof bm);
-    return sizeof(BITMAP);
-}
-
-template <typename T> int copy_out(const T& record, int size, LPVOID out) {
-    if (!out) return sizeof(T);
-    if (size < static_cast<int>(sizeof(T))) return 0;
-    std::memcpy(out, &record, sizeof record);
-    return sizeof(T);
+    return copy_out(bm, size, out);
 }
 
 LOGFONTA logfont_of(const FontDescription& d) {
