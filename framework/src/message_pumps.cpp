@@ -11,8 +11,7 @@ namespace {
 void DispatchAndServeRequests(const MSG& message) {
     TranslateMessage(&message);
     DispatchMessageA(&message);
-    while (CSystem::ProcessWindowRequest() != 0) {
-    }
+    kivo::framework::DrainWindowRequests();
 }
 
 }  // namespace

@@ -58,6 +58,10 @@ inline bool QuitSet() { return state.quit.load(std::memory_order_relaxed) != 0; 
 inline void SetQuit() { state.quit.store(1, std::memory_order_relaxed); }
 inline bool RunOver() { return state.runOver.load(std::memory_order_relaxed) != 0; }
 
+// Carries out every queued window request, newest first; the window thread calls it after
+// each message it dispatches.
+void DrainWindowRequests();
+
 // The stop exception: how Main is made to end when the window is gone or the run is over.
 inline constexpr int kStopException = 0;
 

@@ -6,6 +6,7 @@
 #include "process_state.h"
 #include "working_directory.h"
 
+using kivo::framework::DrainWindowRequests;
 using kivo::framework::MainWindow;
 using kivo::framework::QuitSet;
 using kivo::framework::state;
@@ -18,11 +19,6 @@ constexpr int kStartupPumps = 100;
 constexpr DWORD kFinalPauseMs = 100;
 constexpr UINT kMainClassSize = 48;
 constexpr int kMainWindowExtraBytes = 32;
-
-void DrainWindowRequests() {
-    while (CSystem::ProcessWindowRequest() != 0) {
-    }
-}
 
 // Thread mode's message loop on the window thread; returns the last message retrieved.
 MSG RunMessageLoop() {

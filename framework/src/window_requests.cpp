@@ -71,6 +71,11 @@ int CSystem::ProcessWindowRequest() {
     return left;
 }
 
+void kivo::framework::DrainWindowRequests() {
+    while (CSystem::ProcessWindowRequest() != 0) {
+    }
+}
+
 void CSystem::WaitWindowRequests() {
     for (;;) {
         std::lock_guard lock(queueLock);
