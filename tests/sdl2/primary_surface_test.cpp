@@ -88,6 +88,22 @@ TEST_F(PrimaryBlit, TheBlittedPixelsShowInTheClientArea) {
     expect_picture("windowed", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
+// Drawing far faster than the display shows neither holds the program up nor leaves the
+// window behind: the key pressed meanwhile is answered at once, and the picture is the
+// newest one.
+TEST_F(PrimaryBlit, DrawingFlatOutNeverWaitsForTheDisplay) {
+    ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
+    ASSERT_TRUE(x().xdotool({"key", "f"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x().xdotool({"key", "g"}));
+    auto answer = program().wait_for_line("window ", std::chrono::milliseconds(700));
+    auto frames = program().wait_for_line("fast frames ");
+    ASSERT_TRUE(frames);
+    EXPECT_TRUE(answer) << "the window thread did not answer a key while frames were drawn";
+    EXPECT_GT(numbers(*frames).at(0), 300) << "the drawing thread waited for the display";
+    expect_picture("after_flat_out", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
+}
+
 TEST_F(PrimaryBlit, FullScreenIsLetterboxedAndLeavingItPutsTheWindowBack) {
     auto before = x().window_geometry(m_id);
     ASSERT_TRUE(before);

@@ -2,6 +2,7 @@
 // primary surface in its window, and, after F1, flipped in exclusive full screen at
 // 640 × 480 × 16 (F1 again goes back). The left half is red, the right half blue, with a
 // green square in the middle; it says on its standard output what it showed and where.
+// After F it blits as fast as it can for a second and says how many frames it drew.
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -80,12 +81,26 @@ public:
                          static_cast<long>(origin.y));
                 said = true;
             }
-            Sleep(5);
+            if (m_fast) {
+                ++m_fast_frames;
+                if (GetTickCount() - m_fast_since >= 1000) {
+                    say("fast frames %d", m_fast_frames);
+                    m_fast = false;
+                }
+            } else {
+                Sleep(5);
+            }
+            if (m_go_fast.exchange(false)) {
+                m_fast = true;
+                m_fast_frames = 0;
+                m_fast_since = GetTickCount();
+            }
         }
     }
 
     void OnKeyDown(int key) override {
         if (key == VK_F1) m_toggle = true;
+        if (key == 'F') m_go_fast = true;
         if (key == 'G') {
             RECT frame;
             GetWindowRect(GetHwnd(), &frame);
@@ -153,6 +168,10 @@ private:
     bool m_full_screen = false;
     int m_switches = 0;
     std::atomic<bool> m_toggle{false};
+    std::atomic<bool> m_go_fast{false};
+    bool m_fast = false;
+    int m_fast_frames = 0;
+    DWORD m_fast_since = 0;
 };
 
 CBlitApp application;
