@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "look_program.h"
+#include "reference_images.h"
 #include "testing/look_panel.h"
 #include "testing/wm_panel.h"
 
@@ -186,4 +187,84 @@ TEST_F(MenuBar, TheWindowKeepsGettingItsMessagesWhileADropDownIsOpen) {
     panel::press_key(VK_ESCAPE);
     EXPECT_TRUE(menu_loop_ended());
     EXPECT_TRUE(commands().empty());
+}
+
+namespace {
+
+// View → Zoom → In / Out, and View → Reset: a sub-menu inside a drop-down.
+HMENU nested_menu() {
+    HMENU zoom = CreatePopupMenu();
+    AppendMenuA(zoom, MF_STRING, 2001, "&In");
+    AppendMenuA(zoom, MF_STRING, 2002, "&Out");
+    HMENU view = CreatePopupMenu();
+    AppendMenuA(view, MF_POPUP, reinterpret_cast<UINT_PTR>(zoom), "&Zoom");
+    AppendMenuA(view, MF_STRING, 2003, "&Reset");
+    HMENU bar = CreateMenu();
+    AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    return bar;
+}
+
+std::size_t drop_downs_shown() {
+    std::size_t count = 0;
+    for (const auto& shown : panel::windows_shown()) count += shown.class_name == "#32768";
+    return count;
+}
+
+} // namespace
+
+TEST(NestedMenus, SubMenusOpenBesideTheirRowByMouseAndByKeys) {
+    Program program;
+    program.run([&] { SetMenu(program.window(), nested_menu()); });
+    auto commands = [&] {
+        EXPECT_TRUE(program.settle());
+        std::vector<UINT> ids;
+        for (const Received& r : program.received(WM_COMMAND)) ids.push_back(LOWORD(r.wparam));
+        return ids;
+    };
+
+    // Mouse: View, point at Zoom (its sub-menu opens to the right), click Out.
+    auto view = panel::menu_bar_item_point(program.window(), 0);
+    ASSERT_TRUE(view);
+    panel::click(view->x, view->y);
+    std::optional<POINT> zoom;
+    ASSERT_TRUE(panel::wait_until([&] { return (zoom = panel::drop_down_row_point(0)).has_value(); }, patience));
+    panel::move_mouse(zoom->x, zoom->y);
+    ASSERT_TRUE(panel::wait_until([&] { return drop_downs_shown() == 2; }, patience));
+    std::optional<POINT> out;
+    ASSERT_TRUE(panel::wait_until([&] { return (out = panel::drop_down_row_point(1)).has_value() && out->x > zoom->x; },
+                                  patience));
+    panel::move_mouse(out->x, out->y);
+    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), out->x - 20, out->y) == 0x000080; }, patience));
+    RECT area;
+    GetWindowRect(program.window(), &area);
+    for (const auto& shown : panel::windows_shown()) {
+        area.right = std::max(area.right, shown.frame.right);
+        area.bottom = std::max(area.bottom, shown.frame.bottom);
+    }
+    const std::string mismatch = compare_with_reference(program.desktop().cropped(area), "nested_menu");
+    EXPECT_TRUE(mismatch.empty()) << mismatch;
+    panel::click(out->x, out->y);
+    ASSERT_TRUE(program.wait_for(WM_EXITMENULOOP));
+    EXPECT_EQ(commands(), std::vector<UINT>{2002});
+    EXPECT_TRUE(panel::wait_until([&] { return drop_downs_shown() == 0; }, patience));
+
+    const struct {
+        const char* keys;
+        std::vector<int> after_alt_v;
+        std::vector<UINT> chosen;
+    } cases[] = {
+        {"Right Down Enter", {VK_RIGHT, VK_DOWN, VK_RETURN}, {2002}},
+        {"Z I", {'Z', 'I'}, {2001}},
+        {"Right Left Down Enter", {VK_RIGHT, VK_LEFT, VK_DOWN, VK_RETURN}, {2003}},
+        {"Right Esc Esc Esc", {VK_RIGHT, VK_ESCAPE, VK_ESCAPE, VK_ESCAPE}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        program.clear_log();
+        panel::press_with_alt('V');
+        for (int key : c.after_alt_v) panel::press_key(key);
+        ASSERT_TRUE(program.wait_for(WM_EXITMENULOOP));
+        EXPECT_EQ(commands(), c.chosen);
+        EXPECT_TRUE(panel::wait_until([&] { return drop_downs_shown() == 0; }, patience));
+    }
 }
