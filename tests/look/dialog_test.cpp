@@ -263,3 +263,15 @@ TEST_F(Dialogs, ReferenceScreenshotOfTheAboutDialog) {
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(ended());
 }
+
+TEST_F(Dialogs, ClosingTheOwnerFromAnotherThreadEndsTheDialogAndTheRun) {
+    open();
+    auto shown = dialog();
+    ASSERT_TRUE(shown);
+    // As a script thread's Close would: the owner goes, and the dialog it owns with it.
+    std::thread script([&] { SendMessageA(program.window(), WM_CLOSE, 0, 0); });
+    script.join();
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(IsWindow(shown->window));
+    EXPECT_TRUE(panel::wait_until([&] { return !IsWindow(program.window()); }, patience));
+}
