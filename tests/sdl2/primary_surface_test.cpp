@@ -100,7 +100,8 @@ TEST_F(PrimaryBlit, DrawingFlatOutNeverWaitsForTheDisplay) {
     auto frames = program().wait_for_line("fast frames ");
     ASSERT_TRUE(frames);
     EXPECT_TRUE(answer) << "the window thread did not answer a key while frames were drawn";
-    EXPECT_GT(numbers(*frames).at(0), 300) << "the drawing thread waited for the display";
+    // Well over twice the frames a 60 Hz display shows, even in the slowest (sanitizer) builds.
+    EXPECT_GT(numbers(*frames).at(0), 150) << "the drawing thread waited for the display";
     expect_picture("after_flat_out", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
