@@ -122,8 +122,7 @@ void convert_pixels(const PixelView& source, Point source_at, const PixelView& d
     const int w = dest_rect.width;
     if (raw_copy(source, source_at.x, dest, dest_rect.x)) {
         const int bpp = source.format.bits_per_pixel;
-        const std::size_t bytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp) / 8;
-        const std::size_t full = bytes;
+        const std::size_t full = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp) / 8;
         const int leftover = (w * bpp) % 8; // sub-byte formats: bits of a last, partial byte
         const std::size_t sx = static_cast<std::size_t>(source_at.x) * static_cast<std::size_t>(bpp) / 8;
         const std::size_t dx = static_cast<std::size_t>(dest_rect.x) * static_cast<std::size_t>(bpp) / 8;
