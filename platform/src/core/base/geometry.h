@@ -59,6 +59,19 @@ struct Rect {
     }
 };
 
+// The part of the box at (x, y) of width w and height h that lies in `clip`, for a position
+// and size a caller has not yet brought into range; empty when they do not meet.
+constexpr Rect clip_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h,
+                        const Rect& clip) {
+    const std::int64_t left = std::max<std::int64_t>(x, clip.left());
+    const std::int64_t top = std::max<std::int64_t>(y, clip.top());
+    const std::int64_t right = std::min<std::int64_t>(x + w, clip.right());
+    const std::int64_t bottom = std::min<std::int64_t>(y + h, clip.bottom());
+    if (right <= left || bottom <= top) return {};
+    return Rect::from_edges(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                            static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
+}
+
 constexpr Rect to_rect(const RECT& r) { return Rect::from_edges(r.left, r.top, r.right, r.bottom); }
 constexpr RECT to_RECT(const Rect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
 

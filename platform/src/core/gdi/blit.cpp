@@ -15,13 +15,6 @@ std::int64_t clamp32(std::int64_t v) {
     return std::clamp<std::int64_t>(v, INT32_MIN, INT32_MAX);
 }
 
-Rect cut(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Rect& clip) {
-    std::int64_t l = std::max<std::int64_t>(x, clip.left()), t = std::max<std::int64_t>(y, clip.top());
-    std::int64_t r = std::min<std::int64_t>(x + w, clip.right()), b = std::min<std::int64_t>(y + h, clip.bottom());
-    if (l >= r || t >= b) return {};
-    return Rect::from_edges(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
-}
-
 std::uint32_t value_mask(int bits_per_pixel) {
     return bits_per_pixel >= 32 ? 0xFFFFFFFFu : ((1u << bits_per_pixel) - 1);
 }
@@ -109,7 +102,7 @@ Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request
     Canvas to = dest.canvas();
     if (to.is_empty()) return {};
     const std::int64_t dx = request.x + to.origin.x, dy = request.y + to.origin.y;
-    Rect area = cut(dx, dy, request.width, request.height, to.clip);
+    Rect area = clip_box(dx, dy, request.width, request.height, to.clip);
     if (area.is_empty()) return {};
 
     Canvas from;
@@ -121,8 +114,8 @@ Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request
         shift_x = request.source_x + from.origin.x - dx;
         shift_y = request.source_y + from.origin.y - dy;
         // The source's pixels, seen from the destination.
-        Rect readable = cut(from.clip.x - shift_x, from.clip.y - shift_y, from.clip.width, from.clip.height,
-                            Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX});
+        Rect readable = clip_box(from.clip.x - shift_x, from.clip.y - shift_y, from.clip.width, from.clip.height,
+                                 Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX});
         area = area.intersected(readable);
         if (area.is_empty()) return {};
     }

@@ -152,18 +152,6 @@ class IndexedInk {
     int m_index;
 };
 
-// The part of a box at (x, y) of size w × h that lies in `clip`, computed without
-// overflow for any position; empty when they do not meet.
-Rect clipped_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int64_t h, const Rect& clip) {
-    const std::int64_t left = std::max<std::int64_t>(x, clip.left());
-    const std::int64_t top = std::max<std::int64_t>(y, clip.top());
-    const std::int64_t right = std::min<std::int64_t>(x + w, clip.right());
-    const std::int64_t bottom = std::min<std::int64_t>(y + h, clip.bottom());
-    if (right <= left || bottom <= top) return {};
-    return Rect::from_edges(static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
-                            static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
-}
-
 Rect united(const Rect& a, const Rect& b) {
     if (a.is_empty()) return b;
     if (b.is_empty()) return a;
@@ -201,7 +189,7 @@ Rect draw_glyphs(const PixelView& target, const Rect& clip, Point origin, const 
         const Glyph& glyph = *placed.glyph;
         const std::int64_t gx = origin.x + placed.pen_x + glyph.left;
         const std::int64_t gy = baseline - glyph.top;
-        const Rect box = clipped_box(gx, gy, glyph.width, glyph.height, clip);
+        const Rect box = clip_box(gx, gy, glyph.width, glyph.height, clip);
         if (box.is_empty()) continue;
         touched = united(touched, box);
         const auto skip_x = static_cast<int>(box.left() - gx);
@@ -219,7 +207,7 @@ Rect paint_with(const PixelView& target, const Rect& clip, Point origin, const T
                 const Ink& text_ink, const Ink& background_ink, bool opaque) {
     Rect touched;
     if (opaque) {
-        touched = clipped_box(origin.x, origin.y, run.width(), run.height(), clip);
+        touched = clip_box(origin.x, origin.y, run.width(), run.height(), clip);
         if (!touched.is_empty()) fill_box(target, touched, background_ink);
     }
     return united(touched, draw_glyphs(target, clip, origin, run, text_ink));
