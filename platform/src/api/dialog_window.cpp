@@ -1,8 +1,9 @@
 // The dialog window class and the modal run of dialogs.
 #include "api/dialog_window.h"
 
+#include "api/dialog_state.h"
+
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -10,31 +11,44 @@
 #include "api/window_api.h"
 #include "api/window_look.h"
 #include "core/backend.h"
-#include "core/wm/look/controls.h"
-#include "core/wm/look/label.h"
 #include "core/wm/look/system_colors.h"
 #include "core/wm/window_image.h"
 
 using namespace kivo;
 using api::value_of;
+using api::dialog::DialogState;
 using wm::look::ControlKind;
+
+namespace kivo::api::dialog {
+
+void paint_client(HWND window, const DialogState& state, wm::look::Which which) {
+    auto record = wm::snapshot(value_of(window));
+    if (!record || !record->image) return;
+    auto buffer = record->image->buffer();
+    const Rect client = record->client().translated(-record->frame.x, -record->frame.y);
+    wm::look::LookCanvas canvas(buffer->view, client);
+    const Point origin{client.x, client.y};
+    if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
+    const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
+    wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
+    if (!canvas.dirty().is_empty())
+        backend().window_image_changed(value_of(window), buffer->view, canvas.dirty());
+}
+
+void click(HWND window, const DialogState& state, std::size_t control) {
+    SendMessageA(window, WM_COMMAND,
+                 MAKEWPARAM(static_cast<WORD>(state.design.controls[control].id), BN_CLICKED), 0);
+}
+
+} // namespace kivo::api::dialog
 
 namespace {
 
+using api::dialog::click;
+using api::dialog::paint_client;
+
 // The class of dialog windows, under the name the real system gives it.
 constexpr const char* dialog_class = "#32770";
-
-struct DialogState {
-    wm::look::DialogDesign design;
-    DLGPROC procedure = nullptr;
-    // EndDialog may come from another thread than the dialog's loop.
-    std::atomic<bool> ended{false};
-    std::atomic<INT_PTR> result{0};
-    std::optional<std::size_t> focus;
-    std::optional<std::size_t> pressed;  // the button held down by the mouse or Space
-    bool pressed_inside = false;
-    bool pressed_by_space = false;
-};
 
 struct Dialogs {
     std::mutex mutex;
@@ -63,25 +77,6 @@ std::shared_ptr<DialogState> state_of(HWND dialog) {
 void forget(HWND dialog) {
     std::lock_guard lock(dialogs().mutex);
     dialogs().windows.erase(value_of(dialog));
-}
-
-// Paints the face and the controls (or only the buttons) into the dialog's client area.
-void paint_client(HWND dialog, const DialogState& state, wm::look::Which which) {
-    auto record = wm::snapshot(value_of(dialog));
-    if (!record || !record->image) return;
-    auto buffer = record->image->buffer();
-    const Rect client = record->client().translated(-record->frame.x, -record->frame.y);
-    wm::look::LookCanvas canvas(buffer->view, client);
-    const Point origin{client.x, client.y};
-    if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
-    const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
-    wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
-    if (!canvas.dirty().is_empty())
-        backend().window_image_changed(value_of(dialog), buffer->view, canvas.dirty());
-}
-
-void click(HWND dialog, const DialogState& state, std::size_t control) {
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(state.design.controls[control].id), BN_CLICKED), 0);
 }
 
 Point client_point(LPARAM lparam) {
@@ -170,79 +165,6 @@ void register_dialog_class() {
     });
 }
 
-// Tab and the arrow keys move the focus along the push buttons.
-void move_focus(HWND dialog, DialogState& state, int step) {
-    std::vector<std::size_t> buttons;
-    for (std::size_t i = 0; i < state.design.controls.size(); ++i)
-        if (state.design.controls[i].kind == ControlKind::push_button) buttons.push_back(i);
-    if (buttons.empty()) return;
-    auto at = state.focus ? std::find(buttons.begin(), buttons.end(), *state.focus) : buttons.end();
-    std::ptrdiff_t index = at == buttons.end() ? (step > 0 ? -1 : 0) : at - buttons.begin();
-    const auto count = static_cast<std::ptrdiff_t>(buttons.size());
-    index = ((index + step) % count + count) % count;
-    state.focus = buttons[static_cast<std::size_t>(index)];
-    paint_client(dialog, state, wm::look::Which::buttons);
-}
-
-std::optional<std::size_t> enter_button(const DialogState& state) {
-    if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button)
-        return state.focus;
-    for (std::size_t i = 0; i < state.design.controls.size(); ++i)
-        if (state.design.controls[i].kind == ControlKind::push_button && state.design.controls[i].default_button)
-            return i;
-    return std::nullopt;
-}
-
-// The dialog's own keys, as the platform's dialog keyboard handling treats them; true
-// when the message was one of them.
-bool dialog_key(HWND dialog, DialogState& state, const MSG& m) {
-    if (m.hwnd != dialog) return false;
-    const int key = static_cast<int>(m.wParam);
-    if (m.message == WM_KEYUP && key == VK_SPACE && state.pressed && state.pressed_by_space) {
-        const std::size_t button = *state.pressed;
-        state.pressed.reset();
-        state.pressed_inside = false;
-        paint_client(dialog, state, wm::look::Which::buttons);
-        click(dialog, state, button);
-        return true;
-    }
-    if (m.message == WM_CHAR || m.message == WM_KEYUP) return true;
-    if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
-    switch (key) {
-    case VK_RETURN:
-        if (auto button = enter_button(state)) click(dialog, state, *button);
-        else SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        return true;
-    case VK_ESCAPE: SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return true;
-    case VK_TAB: move_focus(dialog, state, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1); return true;
-    case VK_LEFT:
-    case VK_UP: move_focus(dialog, state, -1); return true;
-    case VK_RIGHT:
-    case VK_DOWN: move_focus(dialog, state, +1); return true;
-    case VK_SPACE:
-        if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button) {
-            state.pressed = state.focus;
-            state.pressed_inside = true;
-            state.pressed_by_space = true;
-            paint_client(dialog, state, wm::look::Which::buttons);
-        }
-        return true;
-    default: break;
-    }
-    const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-    if (!letter) return m.message == WM_KEYDOWN;
-    for (std::size_t i = 0; i < state.design.controls.size(); ++i) {
-        const auto& control = state.design.controls[i];
-        if (control.kind != ControlKind::push_button) continue;
-        if (wm::look::parse_label(control.text).mnemonic != static_cast<char>(key)) continue;
-        state.focus = i;
-        paint_client(dialog, state, wm::look::Which::buttons);
-        click(dialog, state, i);
-        return true;
-    }
-    return m.message == WM_KEYDOWN;
-}
-
 bool is_input(UINT message) {
     return (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL) ||
            (message >= WM_KEYDOWN && message <= WM_SYSCHAR) ||
@@ -315,7 +237,7 @@ INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure,
             [&](const MSG& m) {
                 // A disabled window (the owner) takes no input while the dialog is up.
                 if (is_input(m.message) && m.hwnd && !IsWindowEnabled(m.hwnd)) return true;
-                return dialog_key(dialog, *state, m);
+                return api::dialog::handle_key(dialog, *state, m);
             });
     }
     if (disable_owner) EnableWindow(owner, TRUE);
