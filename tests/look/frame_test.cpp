@@ -136,6 +136,7 @@ TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
         {"menu", [&] { SetMenu(program.window(), make_japanese_menu()); }},
         {"size", [&] { SetWindowPos(program.window(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER); }},
         {"draw menu bar", [&] { DrawMenuBar(program.window()); }},
+        {"style", [&] { SetWindowLongA(program.window(), GWL_STYLE, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE); }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);

@@ -4,6 +4,7 @@
 
 #include "core/base/cp932.h"
 #include "core/wm/look/dialog_design.h"
+#include "core/wm/look/frame_painter.h"
 #include "core/wm/look/label.h"
 #include "core/wm/look/ui_fonts.h"
 #include "look_program.h"
@@ -99,5 +100,25 @@ TEST(MessageBoxDesign, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
         EXPECT_EQ(buttons, c.buttons);
         EXPECT_EQ(default_button, c.default_button);
         EXPECT_EQ(design.cancel_answer, c.cancel);
+    }
+}
+
+TEST(CaptionTitle, ATitleTooLongForTheCaptionIsCutAfterAWholeCharacterWithDots) {
+    const auto font = caption_font();
+    ASSERT_TRUE(font);
+    const std::string title = sjis("とても長いウィンドウのタイトル KivoScript");
+    const int whole = text_width(font.get(), title);
+    EXPECT_EQ(fit_title(font.get(), title, whole), title);
+    for (int width : {whole - 1, whole / 2, 30, 0}) {
+        SCOPED_TRACE(width);
+        const std::string fitted = fit_title(font.get(), title, width);
+        ASSERT_GE(fitted.size(), 3u);
+        EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
+        const std::string kept = fitted.substr(0, fitted.size() - 3);
+        EXPECT_EQ(title.compare(0, kept.size(), kept), 0) << "the start of the title is kept";
+        EXPECT_EQ(kivo::cp932::from_utf8(kivo::cp932::to_utf8(kept)), kept) << "whole characters only";
+        if (!kept.empty()) {
+            EXPECT_LE(text_width(font.get(), fitted), width);
+        }
     }
 }

@@ -1,7 +1,10 @@
 #include "core/wm/look/frame_painter.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "core/base/cp932.h"
 #include "core/wm/look/system_colors.h"
 #include "core/wm/look/ui_fonts.h"
 
@@ -75,6 +78,21 @@ void paint_icon(LookCanvas& canvas, Rect slot, const std::optional<IconResource>
 
 } // namespace
 
+std::string fit_title(const text::Font* font, const std::string& title, int width) {
+    if (text_width(font, title) <= width) return title;
+    std::vector<std::size_t> ends; // where each character ends
+    for (std::size_t i = 0; i < title.size();) {
+        i += cp932::is_lead_byte(static_cast<std::uint8_t>(title[i])) && i + 1 < title.size() ? 2 : 1;
+        ends.push_back(i);
+    }
+    for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
+        std::string shortened = title.substr(0, *end) + "...";
+        if (text_width(font, shortened) <= width) return shortened;
+    }
+    return "...";
+}
+
+
 Rect caption_button_face(Rect slot) {
     return {slot.x + (slot.width - button_width) / 2, slot.y + (slot.height - button_height) / 2,
             button_width, button_height};
@@ -103,7 +121,7 @@ void paint_frame(LookCanvas& canvas, const FramePicture& picture) {
         // The title stops short of the buttons: it is drawn into a canvas clipped there.
         LookCanvas title(canvas.pixels(), Rect::from_edges(text_left, caption.y, text_right - 2,
                                                           caption.bottom()));
-        title.text(font, picture.title, at,
+        title.text(font, fit_title(font, picture.title, text_right - 2 - text_left), at,
                    picture.active ? colors::caption_text : colors::inactive_caption_text);
         canvas.include(title.dirty());
         paint_button(canvas, close_box_rect(outer, layout), picture.pressed == CaptionButton::close,

@@ -34,6 +34,10 @@ struct FramePicture {
 
 void paint_frame(LookCanvas& canvas, const FramePicture& picture);
 
+// The title as it fits in `width` pixels: whole, or cut after a whole character and
+// ended with "...".
+std::string fit_title(const text::Font* font, const std::string& title, int width);
+
 // The rectangle a caption button is drawn in, inside its slot of the layout.
 Rect caption_button_face(Rect slot);
 
