@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_dib.h"
 #include "bench_report.h"
 #include "platform/gdi.h"
 
@@ -22,60 +23,22 @@ namespace {
 
 constexpr int width = 640, height = 480;
 
-// A memory context holding a top-down DIB section.
-class Dib {
-  public:
-    Dib(int bits, bool rgb565) {
-        struct {
-            BITMAPINFOHEADER header;
-            DWORD masks[3];
-        } info{};
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = width;
-        info.header.biHeight = -height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = static_cast<WORD>(bits);
-        info.header.biCompression = rgb565 ? BI_BITFIELDS : BI_RGB;
-        info.masks[0] = 0xF800;
-        info.masks[1] = 0x07E0;
-        info.masks[2] = 0x001F;
-        m_bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                    &m_bits, nullptr, 0);
-        m_dc = CreateCompatibleDC(nullptr);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        BITMAP bm{};
-        GetObjectA(m_bitmap, sizeof bm, &bm);
-        m_pitch = bm.bmWidthBytes;
-    }
-    ~Dib() {
-        SelectObject(m_dc, m_previous);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC dc() const { return m_dc; }
-    std::uint8_t* bits() const { return static_cast<std::uint8_t*>(m_bits); }
-    int pitch() const { return m_pitch; }
+using kivo::bench::DibContext;
 
-  private:
-    HBITMAP m_bitmap = nullptr;
-    HDC m_dc = nullptr;
-    HGDIOBJ m_previous = nullptr;
-    void* m_bits = nullptr;
-    int m_pitch = 0;
-};
-
-Dib& source() {
-    static Dib dib = [] {
-        Dib d(24, false);
+// The 24-bit frame every copy reads, filled with noise once.
+DibContext& source() {
+    static DibContext dib(width, height, 24, false);
+    static const bool filled = [] {
         std::mt19937 random(7);
-        for (int i = 0; i < d.pitch() * height; ++i) d.bits()[i] = static_cast<std::uint8_t>(random());
-        return d;
+        for (int i = 0; i < dib.pitch() * height; ++i) dib.bits()[i] = static_cast<std::uint8_t>(random());
+        return true;
     }();
+    static_cast<void>(filled);
     return dib;
 }
 
 void bench_bitblt(benchmark::State& state, int bits, bool rgb565) {
-    Dib dest(bits, rgb565);
+    DibContext dest(width, height, bits, rgb565);
     for (auto _ : state) {
         BitBlt(dest.dc(), 0, 0, width, height, source().dc(), 0, 0, SRCCOPY);
         benchmark::DoNotOptimize(dest.bits());

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench_dib.h"
 #include "bench_report.h"
 #include "core/base/cp932.h"
 #include "core/text/face_names.h"
@@ -36,53 +37,14 @@ const Sample samples[] = {
 };
 constexpr int sizes[] = {32, 16};
 
-// A memory context over an RGB565 DIB section with one font selected per case.
-class GdiTarget {
-  public:
-    GdiTarget() {
-        struct {
-            BITMAPINFOHEADER header;
-            DWORD masks[3];
-        } info{};
-        info.header.biSize = sizeof(BITMAPINFOHEADER);
-        info.header.biWidth = width;
-        info.header.biHeight = -height;
-        info.header.biPlanes = 1;
-        info.header.biBitCount = 16;
-        info.header.biCompression = BI_BITFIELDS;
-        info.masks[0] = 0xF800;
-        info.masks[1] = 0x07E0;
-        info.masks[2] = 0x001F;
-        m_dc = CreateCompatibleDC(nullptr);
-        void* bits = nullptr;
-        m_bitmap = CreateDIBSection(m_dc, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                    &bits, nullptr, 0);
-        m_previous = SelectObject(m_dc, m_bitmap);
-        SetBkMode(m_dc, TRANSPARENT);
-        SetTextColor(m_dc, RGB(255, 255, 255));
-    }
-    ~GdiTarget() {
-        SelectObject(m_dc, m_previous);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    GdiTarget(const GdiTarget&) = delete;
-    GdiTarget& operator=(const GdiTarget&) = delete;
-    bool ok() const { return m_dc && m_bitmap; }
-    HDC dc() const { return m_dc; }
-
-  private:
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_previous = nullptr;
-};
-
 void bench_text_out(benchmark::State& state, const Sample& sample, int pixels) {
-    GdiTarget target;
+    kivo::bench::DibContext target(width, height, 16, true);
     if (!target.ok()) {
         state.SkipWithError("no DIB section");
         return;
     }
+    SetBkMode(target.dc(), TRANSPARENT);
+    SetTextColor(target.dc(), RGB(255, 255, 255));
     const std::string face = kivo::cp932::from_utf8(sample.face_utf8);
     HFONT font = CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
