@@ -89,7 +89,7 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
 
 // Narrower blits test every pixel: for them the search for a row's runs costs more than
 // the vector compare it saves.
-constexpr int min_width_for_runs = 128;
+constexpr int min_row_bytes_for_runs = 256;
 
 bool rows_contiguous(const PixelView& view, Rect r) {
     return r.x == 0 && r.width == view.width &&
@@ -238,7 +238,7 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
         return;
     }
     const int bytes = src.format.bytes_per_pixel();
-    if (runs && (!(runs->key() == key) || from.width < min_width_for_runs)) runs = nullptr;
+    if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs)) runs = nullptr;
     const RowKernels& kernels = row_kernels();
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
