@@ -91,5 +91,18 @@ TEST(FontMetrics, SyntheticBoldWidensEveryGlyph) {
     }
 }
 
+// A face without a bold file is emboldened at every weight from semi-bold up; each weight
+// is still its own font, and reports the weight it was asked for.
+TEST(FontMetrics, EachSyntheticBoldWeightReportsItsOwn) {
+    FontDescription description;
+    description.height = 32;
+    description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
+    for (int weight : {weights::bold, weights::heavy, weights::bold}) {
+        SCOPED_TRACE(weight);
+        description.weight = weight;
+        EXPECT_EQ(realize(description)->metrics().weight, weight);
+    }
+}
+
 } // namespace
 } // namespace kivo::text

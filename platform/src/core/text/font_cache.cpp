@@ -15,13 +15,14 @@ namespace {
 // Fonts no request holds are let go of once the cache grows past this many.
 constexpr std::size_t cache_trim_size = 64;
 
-using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool>;
+// The weight is part of the key: an emboldened font reports the weight it was asked for.
+using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool, int>;
 
 class FontCache {
   public:
     std::shared_ptr<const Font> get(const FaceFile& file, const FontSize& size, int weight) {
         FontKey key{file.path, file.index, size.height, size.width,
-                    size.embolden, size.slant, size.crisp};
+                    size.embolden, size.slant, size.crisp, weight};
         std::lock_guard lock(m_mutex);
         if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
         std::shared_ptr<const Font> font = Font::open(file, size, weight);
