@@ -295,7 +295,10 @@ void SdlBackend::follow_window_updates() {
         }
         const auto record = wm::snapshot(update.window);
         window->place(update.frame, update.visible, record && (record->style & style_minimized));
-        if (record) window->set_title(cp932::to_utf8(record->title));
+        if (record) {
+            window->set_title(cp932::to_utf8(record->title));
+            window->set_resizable((record->style & wm::style::sizing_frame) != 0);
+        }
         m_needs_present = true;
     }
 }

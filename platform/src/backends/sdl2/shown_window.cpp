@@ -4,6 +4,7 @@
 
 #include "backends/sdl2/presentation.h"
 #include "backends/sdl2/renderer.h"
+#include "core/wm/layout.h"
 
 namespace kivo::sdl2 {
 
@@ -52,6 +53,14 @@ void ShownWindow::set_title(const std::string& utf8) {
     if (utf8 == m_title) return;
     m_title = utf8;
     SDL_SetWindowTitle(m_window, utf8.c_str());
+}
+
+void ShownWindow::set_resizable(bool resizable) {
+    if (resizable == m_resizable) return;
+    m_resizable = resizable;
+    SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
+    // No smaller than the window manager itself lets a window be tracked.
+    if (resizable) SDL_SetWindowMinimumSize(m_window, wm::Metrics::min_track_width, wm::Metrics::min_track_height);
 }
 
 Rect ShownWindow::desktop_moved(Point position) {

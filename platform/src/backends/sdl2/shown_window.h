@@ -45,6 +45,8 @@ class ShownWindow {
     // manager parks it far off the screen).
     void place(Rect frame, bool visible, bool minimized);
     void set_title(const std::string& utf8);
+    // Whether the desktop lets the person resize it (the window has a sizing frame).
+    void set_resizable(bool resizable);
     // The desktop moved or resized the SDL window; returns the frame to report to the
     // window manager, or an empty rectangle when it is only the echo of our own request.
     Rect desktop_moved(Point position);
@@ -75,6 +77,7 @@ class ShownWindow {
     Rect m_frame;          // the window manager's frame, screen coordinates
     bool m_visible = false;
     bool m_minimized = false;
+    bool m_resizable = false;
     std::string m_title;
 };
 

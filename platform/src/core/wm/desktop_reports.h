@@ -11,9 +11,9 @@ namespace kivo::wm {
 
 // The desktop moved or resized a top-level window to `frame` (screen coordinates): the
 // window takes that rectangle and gets WM_MOVE (the client area's new origin) when it
-// moved and WM_SIZE (SIZE_RESTORED, the client area's new size) when it changed size, on
-// its own thread (sent without waiting when that is not the caller's). Any thread; the
-// lock must not be held. A frame equal to the window's present one changes nothing.
+// moved, and WM_NCPAINT and WM_SIZE (SIZE_RESTORED, the client area's new size) when its
+// size changed, on its own thread (sent without waiting when that is not the caller's).
+// Any thread; the lock must not be held. A frame equal to the present one changes nothing.
 void report_window_frame(std::uintptr_t window, Rect frame);
 
 } // namespace kivo::wm

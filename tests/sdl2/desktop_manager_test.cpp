@@ -1,0 +1,99 @@
+// With a desktop window manager on the display (openbox, where it is installed): dragging
+// the caption drawn by our window manager moves the real window, and dragging its sizing
+// frame resizes it, both through the desktop's own move and resize, and the program hears
+// of each as WM_MOVE and WM_SIZE with its frame drawn again.
+#include "x_fixture.h"
+
+namespace {
+
+using namespace kivo::sdl2_test;
+
+class UnderADesktopManager : public RealDesktop {
+  protected:
+    void SetUp() override {
+        RealDesktop::SetUp();
+        if (IsSkipped()) return;
+        if (!have_program("openbox") || !have_program("xprop")) GTEST_SKIP() << "openbox is not installed";
+        m_manager = std::make_unique<Child>("openbox", x().display());
+        bool ready = false;
+        for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
+            ready = x().run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
+                    std::string::npos;
+            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!ready) GTEST_SKIP() << "openbox did not start";
+        m_probe = std::make_unique<Child>(KIVO_PROBE_WINDOW, x().display());
+        ASSERT_TRUE(m_probe->wait_for_line("ready")) << m_probe->error_output();
+        auto id = x().find_window("Probe");
+        ASSERT_TRUE(id);
+        m_id = *id;
+        // The manager may place the window anew when it maps it; take it where it is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        auto geometry = x().window_geometry(m_id);
+        ASSERT_TRUE(geometry);
+        m_frame = *geometry;
+        const auto client = numbers(*m_probe->wait_for_line("client "));
+        const auto window = numbers(*m_probe->wait_for_line("window "));
+        m_client_dx = client[0] - window[0];
+        m_client_dy = client[1] - window[1];
+        m_frame_extra_w = window[2] - client[2];
+        m_frame_extra_h = window[3] - client[3];
+    }
+
+    // Presses the left button at a point, moves by (dx, dy) in steps as a hand does, lets go.
+    void drag(int from_x, int from_y, int dx, int dy) {
+        ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(from_x), std::to_string(from_y)}));
+        ASSERT_TRUE(x().xdotool({"mousedown", "1"}));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        for (int step = 1; step <= 4; ++step) {
+            ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(from_x + dx * step / 4),
+                                     std::to_string(from_y + dy * step / 4)}));
+            std::this_thread::sleep_for(std::chrono::milliseconds(80));
+        }
+        ASSERT_TRUE(x().xdotool({"mouseup", "1"}));
+    }
+
+    std::unique_ptr<Child> m_manager, m_probe;
+    std::string m_id;
+    XServer::Geometry m_frame;
+    int m_client_dx = 0, m_client_dy = 0, m_frame_extra_w = 0, m_frame_extra_h = 0;
+};
+
+TEST_F(UnderADesktopManager, DraggingTheCaptionMovesTheWindow) {
+    drag(m_frame.x + 100, m_frame.y + m_client_dy / 4, -100, -60);
+    const int x_after = m_frame.x - 100, y_after = m_frame.y - 60;
+    EXPECT_TRUE(m_probe->wait_for_line("move " + std::to_string(x_after + m_client_dx) + " " +
+                                       std::to_string(y_after + m_client_dy)))
+        << "no WM_MOVE for the new place";
+    auto geometry = x().window_geometry(m_id);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, x_after);
+    EXPECT_EQ(geometry->y, y_after);
+    EXPECT_EQ(geometry->width, m_frame.width);
+}
+
+TEST_F(UnderADesktopManager, DraggingTheSizingFrameResizesTheWindow) {
+    drag(m_frame.x + m_frame.width - 1, m_frame.y + m_frame.height - 1, 40, 32);
+    const int width = m_frame.width + 40, height = m_frame.height + 32;
+    EXPECT_TRUE(m_probe->wait_for_line("move " + std::to_string(width - m_frame_extra_w) + " " +
+                                       std::to_string(height - m_frame_extra_h)))
+        << "no WM_SIZE for the new size";
+    auto geometry = x().window_geometry(m_id);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, width);
+    EXPECT_EQ(geometry->height, height);
+    // The frame is drawn again at the new size: caption blue where the buttons of the old,
+    // narrower caption were.
+    if (!have_program("import")) return;
+    const std::string path = picture_directory() + "/resized.png";
+    std::optional<XServer::Picture> picture;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        picture = x().screenshot(path);
+        if (picture && picture->at(geometry->x + width - 70, geometry->y + 8) == 0x000080) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->at(geometry->x + width - 70, geometry->y + 8), 0x000080u) << "see " << path;
+}
+
+} // namespace
