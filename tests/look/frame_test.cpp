@@ -210,8 +210,8 @@ TEST(Frame, ReferenceScreenshotOfACaptionedWindowWithAnOpenJapaneseMenu) {
     auto drop_down = panel::wait_for_window("#32768", patience);
     ASSERT_TRUE(drop_down);
     // Highlight the last item, as a user pointing at it.
-    auto exit_row = panel::drop_down_row_point(3);
-    ASSERT_TRUE(exit_row);
+    std::optional<POINT> exit_row;
+    ASSERT_TRUE(panel::wait_until([&] { return (exit_row = panel::drop_down_row_point(3)).has_value(); }, patience));
     panel::move_mouse(exit_row->x, exit_row->y);
     RECT frame;
     GetWindowRect(program.window(), &frame);

@@ -122,6 +122,8 @@ class MenuTracker {
         int y = at.y;
         if (y + size.height > desktop_height) y = std::max(0, flip.y - size.height);
         level.origin = {x, y};
+        // Known before the drop-down shows, so whoever sees it can lay out its rows.
+        wm::look::set_drop_down_menu(value_of(m_window), menu);
         register_drop_down_class();
         level.window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, drop_down_class, "", WS_POPUP, x, y,
                                        size.width, size.height, m_window, nullptr, nullptr, nullptr);
@@ -129,7 +131,6 @@ class MenuTracker {
         if (select_first_row) m_levels.back().row = next_row(m_levels.back(), std::nullopt, +1);
         paint_level(m_levels.back());
         if (m_levels.back().window) ShowWindow(m_levels.back().window, SW_SHOWNOACTIVATE);
-        wm::look::set_drop_down_menu(value_of(m_window), menu);
     }
 
     // Opens the sub-menu of the selected row of level `k`, to the row's right.
