@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <png.h>
 #include <poll.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -44,25 +44,42 @@ std::vector<char*> pointers(std::vector<std::string>& strings) {
     return result;
 }
 
+// The program's path as the shell would find it on PATH.
+std::string resolve(const std::string& program) {
+    if (program.find('/') != std::string::npos) return program;
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const std::string candidate = dir + "/" + program;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    }
+    return program;
+}
+
 // Starts a program with its standard output and error going to the given descriptors
-// (-1: /dev/null) and `extra` duplicated as descriptor 3 when not -1.
+// (-1: /dev/null) and `extra` duplicated as descriptor 3 when not -1. The program is
+// killed when the test process ends, however it ends, so a crashed or timed-out test never
+// leaves an X server or a program behind.
 pid_t spawn(std::vector<std::string> argv, const std::optional<std::string>& display, int out,
             int err, int extra = -1) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    if (out >= 0) posix_spawn_file_actions_adddup2(&actions, out, 1);
-    else posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    if (err >= 0) posix_spawn_file_actions_adddup2(&actions, err, 2);
-    else posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (extra >= 0) posix_spawn_file_actions_adddup2(&actions, extra, 3);
+    const std::string path = resolve(argv[0]);
     auto env = child_environment(display);
     auto args = pointers(argv);
     auto envp = pointers(env);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return pid;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid != 0) return pid;
+    // The child: only calls that are safe between fork and exec.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int null_in = open("/dev/null", O_RDONLY);
+    const int null_out = open("/dev/null", O_WRONLY);
+    dup2(null_in, 0);
+    dup2(out >= 0 ? out : null_out, 1);
+    dup2(err >= 0 ? err : null_out, 2);
+    if (extra >= 0) dup2(extra, 3);
+    execve(path.c_str(), args.data(), envp.data());
+    _exit(127);
 }
 
 std::string read_all(int fd) {
