@@ -93,27 +93,27 @@ HBITMAP invalid() {
 }
 
 // A device bitmap's format at a depth, given as CreateBitmap's bit count.
-std::optional<BitmapSpec> device_spec(int width, int height, int bits_per_pixel) {
-    BitmapSpec spec;
-    spec.width = width;
-    spec.height = height;
+std::optional<BitmapShape> device_shape(int width, int height, int bits_per_pixel) {
+    BitmapShape shape;
+    shape.width = width;
+    shape.height = height;
     switch (bits_per_pixel) {
     case 1:
-        spec.format = formats::indexed1;
-        spec.monochrome = true;
-        spec.palette = monochrome_palette();
+        shape.format = formats::indexed1;
+        shape.monochrome = true;
+        shape.palette = monochrome_palette();
         break;
     case 4:
     case 8:
-        spec.format = bits_per_pixel == 4 ? formats::indexed4 : formats::indexed8;
-        spec.palette = default_palette();
+        shape.format = bits_per_pixel == 4 ? formats::indexed4 : formats::indexed8;
+        shape.palette = default_palette();
         break;
-    case 16: spec.format = display_format_for_depth(16, Display::instance().screen_format() == formats::rgb555); break;
-    case 24: spec.format = formats::bgr24; break;
-    case 32: spec.format = formats::xrgb8888; break;
+    case 16: shape.format = display_format_for_depth(16, Display::instance().screen_format() == formats::rgb555); break;
+    case 24: shape.format = formats::bgr24; break;
+    case 32: shape.format = formats::xrgb8888; break;
     default: return std::nullopt;
     }
-    return spec;
+    return shape;
 }
 
 } // namespace
@@ -134,31 +134,31 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         h.biHeight == INT32_MIN || h.biPlanes != 1)
         return invalid();
 
-    BitmapSpec spec;
-    spec.width = h.biWidth;
-    spec.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
-    spec.top_down = h.biHeight < 0;
-    spec.dib_section = true;
-    spec.compression = h.biCompression;
+    BitmapShape shape;
+    shape.width = h.biWidth;
+    shape.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+    shape.top_down = h.biHeight < 0;
+    shape.dib_section = true;
+    shape.compression = h.biCompression;
     switch (h.biBitCount) {
     case 1:
     case 4:
     case 8:
         if (h.biCompression != BI_RGB) return invalid();
-        spec.format = PixelFormat{h.biBitCount, 0, 0, 0, 0};
-        spec.palette = color_table(*info, usage);
+        shape.format = PixelFormat{h.biBitCount, 0, 0, 0, 0};
+        shape.palette = color_table(*info, usage);
         break;
     case 16:
     case 24:
     case 32: {
         auto format = direct_format(*info);
         if (!format) return invalid();
-        spec.format = *format;
+        shape.format = *format;
         break;
     }
     default: return invalid();
     }
-    auto bitmap = Bitmap::create(std::move(spec));
+    auto bitmap = Bitmap::create(std::move(shape));
     if (!bitmap) return invalid();
     void* memory = bitmap->memory();
     HBITMAP handle = add(std::move(bitmap));
@@ -174,39 +174,39 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
     }
     if (width < 0 || height < 0) return invalid();
     // A bitmap of no size is the one-pixel monochrome bitmap, as on the platform.
-    if (width == 0 || height == 0) return add(Bitmap::create(*device_spec(1, 1, 1)));
+    if (width == 0 || height == 0) return add(Bitmap::create(*device_shape(1, 1, 1)));
 
-    BitmapSpec spec;
+    BitmapShape shape;
     std::shared_ptr<Bitmap> dib;
     {
         std::lock_guard lock(context->mutex());
         bool monochrome = false;
-        spec.format = context->compatible_format(&monochrome);
-        spec.monochrome = monochrome;
+        shape.format = context->compatible_format(&monochrome);
+        shape.monochrome = monochrome;
         dib = context->selected_dib();
     }
-    spec.width = width;
-    spec.height = height;
+    shape.width = width;
+    shape.height = height;
     if (dib) {
         // With a DIB section selected, the new bitmap is a DIB section of its format.
-        spec.dib_section = true;
-        spec.top_down = dib->spec().top_down;
-        spec.compression = dib->spec().compression;
-        spec.palette = dib->spec().palette;
-    } else if (spec.monochrome) {
-        spec.palette = monochrome_palette();
-    } else if (spec.format.is_indexed()) {
-        spec.palette = default_palette();
+        shape.dib_section = true;
+        shape.top_down = dib->shape().top_down;
+        shape.compression = dib->shape().compression;
+        shape.palette = dib->shape().palette;
+    } else if (shape.monochrome) {
+        shape.palette = monochrome_palette();
+    } else if (shape.format.is_indexed()) {
+        shape.palette = default_palette();
     }
-    return add(Bitmap::create(std::move(spec)));
+    return add(Bitmap::create(std::move(shape)));
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
     if (width < 0 || height < 0 || planes != 1) return invalid();
-    if (width == 0 || height == 0) return add(Bitmap::create(*device_spec(1, 1, 1)));
-    auto spec = device_spec(width, height, static_cast<int>(bits_per_pixel));
-    if (!spec) return invalid();
-    auto bitmap = Bitmap::create(std::move(*spec));
+    if (width == 0 || height == 0) return add(Bitmap::create(*device_shape(1, 1, 1)));
+    auto shape = device_shape(width, height, static_cast<int>(bits_per_pixel));
+    if (!shape) return invalid();
+    auto bitmap = Bitmap::create(std::move(*shape));
     if (!bitmap) return invalid();
     // The given rows are WORD-aligned, as the bitmap's own.
     if (bits) std::memcpy(bitmap->memory(), bits, bitmap->byte_size());

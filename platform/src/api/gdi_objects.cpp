@@ -28,30 +28,30 @@ template <typename T> int copy_out(const T& record, int size, LPVOID out) {
 }
 
 int describe_bitmap(const Bitmap& bitmap, int size, LPVOID out) {
-    const BitmapSpec& spec = bitmap.spec();
+    const BitmapShape& shape = bitmap.shape();
     BITMAP bm{};
     bm.bmType = 0;
-    bm.bmWidth = spec.width;
-    bm.bmHeight = spec.height;
+    bm.bmWidth = shape.width;
+    bm.bmHeight = shape.height;
     bm.bmWidthBytes = static_cast<LONG>(bitmap.stride());
     bm.bmPlanes = 1;
-    bm.bmBitsPixel = static_cast<WORD>(spec.format.bits_per_pixel);
-    bm.bmBits = spec.dib_section ? bitmap.memory() : nullptr;
-    if (spec.dib_section && (out == nullptr || size >= static_cast<int>(sizeof(DIBSECTION)))) {
+    bm.bmBitsPixel = static_cast<WORD>(shape.format.bits_per_pixel);
+    bm.bmBits = shape.dib_section ? bitmap.memory() : nullptr;
+    if (shape.dib_section && (out == nullptr || size >= static_cast<int>(sizeof(DIBSECTION)))) {
         DIBSECTION ds{};
         ds.dsBm = bm;
         ds.dsBmih.biSize = sizeof(BITMAPINFOHEADER);
-        ds.dsBmih.biWidth = spec.width;
-        ds.dsBmih.biHeight = spec.top_down ? -spec.height : spec.height;
+        ds.dsBmih.biWidth = shape.width;
+        ds.dsBmih.biHeight = shape.top_down ? -shape.height : shape.height;
         ds.dsBmih.biPlanes = 1;
         ds.dsBmih.biBitCount = bm.bmBitsPixel;
-        ds.dsBmih.biCompression = spec.compression;
+        ds.dsBmih.biCompression = shape.compression;
         ds.dsBmih.biSizeImage = static_cast<DWORD>(bitmap.byte_size());
-        ds.dsBmih.biClrUsed = static_cast<DWORD>(spec.palette.size());
-        if (spec.compression == BI_BITFIELDS) {
-            ds.dsBitfields[0] = spec.format.red_mask;
-            ds.dsBitfields[1] = spec.format.green_mask;
-            ds.dsBitfields[2] = spec.format.blue_mask;
+        ds.dsBmih.biClrUsed = static_cast<DWORD>(shape.palette.size());
+        if (shape.compression == BI_BITFIELDS) {
+            ds.dsBitfields[0] = shape.format.red_mask;
+            ds.dsBitfields[1] = shape.format.green_mask;
+            ds.dsBitfields[2] = shape.format.blue_mask;
         }
         return copy_out(ds, size, out);
     }

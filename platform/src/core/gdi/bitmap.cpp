@@ -16,38 +16,38 @@ std::uint64_t Bitmap::row_bytes(int width, int bits_per_pixel, int alignment) {
     return (bits + unit - 1) / unit * static_cast<std::uint64_t>(alignment);
 }
 
-std::shared_ptr<Bitmap> Bitmap::create(BitmapSpec spec) {
-    if (spec.width <= 0 || spec.height <= 0) return nullptr;
-    switch (spec.format.bits_per_pixel) {
+std::shared_ptr<Bitmap> Bitmap::create(BitmapShape shape) {
+    if (shape.width <= 0 || shape.height <= 0) return nullptr;
+    switch (shape.format.bits_per_pixel) {
     case 1: case 4: case 8: case 16: case 24: case 32: break;
     default: return nullptr;
     }
-    std::uint64_t stride = row_bytes(spec.width, spec.format.bits_per_pixel, spec.dib_section ? 4 : 2);
-    std::uint64_t total = stride * static_cast<std::uint64_t>(spec.height);
+    std::uint64_t stride = row_bytes(shape.width, shape.format.bits_per_pixel, shape.dib_section ? 4 : 2);
+    std::uint64_t total = stride * static_cast<std::uint64_t>(shape.height);
     if (stride == 0 || total > max_bytes) return nullptr;
     std::size_t allocated = (static_cast<std::size_t>(total) + memory_alignment - 1) /
                             memory_alignment * memory_alignment;
     auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(memory_alignment, allocated));
     if (!memory) return nullptr;
     std::memset(memory, 0, allocated);
-    return std::shared_ptr<Bitmap>(new Bitmap(std::move(spec), static_cast<std::size_t>(stride), memory));
+    return std::shared_ptr<Bitmap>(new Bitmap(std::move(shape), static_cast<std::size_t>(stride), memory));
 }
 
 Bitmap::~Bitmap() { std::free(m_memory); }
 
 PixelView Bitmap::view() const {
     PixelView v;
-    v.width = m_spec.width;
-    v.height = m_spec.height;
-    v.format = m_spec.format;
-    v.palette = m_spec.palette.empty() ? nullptr : m_spec.palette.data();
-    v.palette_size = static_cast<int>(m_spec.palette.size());
+    v.width = m_shape.width;
+    v.height = m_shape.height;
+    v.format = m_shape.format;
+    v.palette = m_shape.palette.empty() ? nullptr : m_shape.palette.data();
+    v.palette_size = static_cast<int>(m_shape.palette.size());
     const auto pitch = static_cast<std::ptrdiff_t>(m_stride);
-    if (m_spec.top_down) {
+    if (m_shape.top_down) {
         v.bits = m_memory;
         v.pitch = pitch;
     } else {
-        v.bits = m_memory + pitch * (m_spec.height - 1);
+        v.bits = m_memory + pitch * (m_shape.height - 1);
         v.pitch = -pitch;
     }
     return v;

@@ -16,7 +16,7 @@
 
 namespace kivo::gdi {
 
-struct BitmapSpec {
+struct BitmapShape {
     int width = 0;
     int height = 0;           // always positive
     PixelFormat format;
@@ -32,17 +32,17 @@ class Bitmap final : public GdiObject {
     // The largest pixel memory one bitmap may have.
     static constexpr std::uint64_t max_bytes = std::uint64_t{1} << 30;
 
-    // Null when the spec's sizes are out of range or the memory cannot be had.
-    static std::shared_ptr<Bitmap> create(BitmapSpec spec);
+    // Null when the shape's sizes are out of range or the memory cannot be had.
+    static std::shared_ptr<Bitmap> create(BitmapShape shape);
     ~Bitmap() override;
 
     ObjectKind kind() const override { return ObjectKind::bitmap; }
 
-    const BitmapSpec& spec() const { return m_spec; }
-    Size size() const { return {m_spec.width, m_spec.height}; }
-    int bits_per_pixel() const { return m_spec.format.bits_per_pixel; }
+    const BitmapShape& shape() const { return m_shape; }
+    Size size() const { return {m_shape.width, m_shape.height}; }
+    int bits_per_pixel() const { return m_shape.format.bits_per_pixel; }
     std::size_t stride() const { return m_stride; } // bytes per memory row
-    std::size_t byte_size() const { return m_stride * static_cast<std::size_t>(m_spec.height); }
+    std::size_t byte_size() const { return m_stride * static_cast<std::size_t>(m_shape.height); }
     std::uint8_t* memory() const { return m_memory; } // the first memory row
 
     // The pixels, top row first (a bottom-up bitmap is viewed with a negative pitch).
@@ -51,10 +51,10 @@ class Bitmap final : public GdiObject {
     static std::uint64_t row_bytes(int width, int bits_per_pixel, int alignment);
 
   private:
-    Bitmap(BitmapSpec spec, std::size_t stride, std::uint8_t* memory)
-        : m_spec(std::move(spec)), m_stride(stride), m_memory(memory) {}
+    Bitmap(BitmapShape shape, std::size_t stride, std::uint8_t* memory)
+        : m_shape(std::move(shape)), m_stride(stride), m_memory(memory) {}
 
-    BitmapSpec m_spec;
+    BitmapShape m_shape;
     std::size_t m_stride;
     std::uint8_t* m_memory;
 };

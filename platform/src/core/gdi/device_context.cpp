@@ -52,7 +52,7 @@ Canvas DeviceContext::canvas() {
         const auto& bitmap = m_state.bitmap.object;
         c.pixels = bitmap->view();
         c.clip = c.bounds();
-        c.monochrome = bitmap->spec().monochrome;
+        c.monochrome = bitmap->shape().monochrome;
     } else {
         c.pixels = m_target->pixels();
         c.origin = m_origin;
@@ -78,15 +78,15 @@ Size DeviceContext::device_size() const {
 PixelFormat DeviceContext::compatible_format(bool* monochrome) const {
     *monochrome = false;
     if (m_kind == Kind::memory) {
-        const auto& spec = m_state.bitmap.object->spec();
-        *monochrome = spec.monochrome;
-        return spec.format;
+        const auto& shape = m_state.bitmap.object->shape();
+        *monochrome = shape.monochrome;
+        return shape.format;
     }
     return device_format();
 }
 
 std::shared_ptr<Bitmap> DeviceContext::selected_dib() const {
-    if (m_kind != Kind::memory || !m_state.bitmap.object->spec().dib_section) return nullptr;
+    if (m_kind != Kind::memory || !m_state.bitmap.object->shape().dib_section) return nullptr;
     return m_state.bitmap.object;
 }
 

@@ -54,7 +54,7 @@ ObjectTable::ObjectTable() {
     make_stock(system_fixed_font, std::make_shared<Font>(stock_font(16, 400, shiftjis, fixed_pitch, "FixedSys")));
     make_stock(default_gui_font, std::make_shared<Font>(stock_font(-12, 400, shiftjis, variable_pitch, "MS UI Gothic")));
 
-    BitmapSpec one_pixel;
+    BitmapShape one_pixel;
     one_pixel.width = 1;
     one_pixel.height = 1;
     one_pixel.format = formats::indexed1;

@@ -31,23 +31,23 @@ class Output {
     std::size_t m_length = 0;
 };
 
-struct Spec {
+struct Conversion {
     bool left = false;
     bool zero = false;
     int width = 0;
     int precision = -1;
 };
 
-// Places `body` (with an optional sign) into the field the spec describes.
-void emit_field(Output& out, const Spec& spec, std::string_view sign, std::string_view body,
+// Places `body` (with an optional sign) into the field the conversion describes.
+void emit_field(Output& out, const Conversion& conversion, std::string_view sign, std::string_view body,
                 bool numeric) {
     int length = static_cast<int>(sign.size() + body.size());
-    int pad = spec.width > length ? spec.width - length : 0;
-    if (spec.left) {
+    int pad = conversion.width > length ? conversion.width - length : 0;
+    if (conversion.left) {
         out.put(sign);
         out.put(body);
         out.repeat(' ', pad);
-    } else if (spec.zero && numeric && spec.precision < 0) {
+    } else if (conversion.zero && numeric && conversion.precision < 0) {
         out.put(sign);
         out.repeat('0', pad);
         out.put(body);
@@ -58,7 +58,7 @@ void emit_field(Output& out, const Spec& spec, std::string_view sign, std::strin
     }
 }
 
-void emit_unsigned(Output& out, const Spec& spec, std::string_view sign, std::uint32_t value,
+void emit_unsigned(Output& out, const Conversion& conversion, std::string_view sign, std::uint32_t value,
                    unsigned base, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char text[48];
@@ -67,11 +67,11 @@ void emit_unsigned(Output& out, const Spec& spec, std::string_view sign, std::ui
         text[n++] = digits[value % base];
         value /= base;
     } while (value != 0);
-    int precision = spec.precision > 32 ? 32 : spec.precision;
+    int precision = conversion.precision > 32 ? 32 : conversion.precision;
     while (n < precision) text[n++] = '0';
     char body[48];
     for (int i = 0; i < n; ++i) body[i] = text[n - 1 - i];
-    emit_field(out, spec, sign, std::string_view(body, static_cast<std::size_t>(n)), true);
+    emit_field(out, conversion, sign, std::string_view(body, static_cast<std::size_t>(n)), true);
 }
 
 } // namespace
@@ -85,21 +85,21 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
         }
         ++p;
         if (*p == '\0') break;
-        Spec spec;
+        Conversion conversion;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
+            if (*p == '-') conversion.left = true;
+            else if (*p == '0') conversion.zero = true;
             else break;
         }
         while (*p >= '0' && *p <= '9') {
-            if (spec.width < 1024) spec.width = spec.width * 10 + (*p - '0');
+            if (conversion.width < 1024) conversion.width = conversion.width * 10 + (*p - '0');
             ++p;
         }
         if (*p == '.') {
             ++p;
-            spec.precision = 0;
+            conversion.precision = 0;
             while (*p >= '0' && *p <= '9') {
-                if (spec.precision < 1024) spec.precision = spec.precision * 10 + (*p - '0');
+                if (conversion.precision < 1024) conversion.precision = conversion.precision * 10 + (*p - '0');
                 ++p;
             }
         }
@@ -111,23 +111,23 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
             int value = va_arg(args, int);
             std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                                 : static_cast<std::uint32_t>(value);
-            emit_unsigned(out, spec, value < 0 ? "-" : "", magnitude, 10, false);
+            emit_unsigned(out, conversion, value < 0 ? "-" : "", magnitude, 10, false);
             break;
         }
-        case 'u': emit_unsigned(out, spec, "", va_arg(args, unsigned), 10, false); break;
-        case 'x': emit_unsigned(out, spec, "", va_arg(args, unsigned), 16, false); break;
-        case 'X': emit_unsigned(out, spec, "", va_arg(args, unsigned), 16, true); break;
+        case 'u': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 10, false); break;
+        case 'x': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, false); break;
+        case 'X': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, true); break;
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            emit_field(out, spec, "", std::string_view(&c, 1), false);
+            emit_field(out, conversion, "", std::string_view(&c, 1), false);
             break;
         }
         case 's': {
             const char* text = va_arg(args, const char*);
             std::string_view body = text ? std::string_view(text) : std::string_view("(null)");
-            if (spec.precision >= 0 && body.size() > static_cast<std::size_t>(spec.precision))
-                body = body.substr(0, static_cast<std::size_t>(spec.precision));
-            emit_field(out, spec, "", body, false);
+            if (conversion.precision >= 0 && body.size() > static_cast<std::size_t>(conversion.precision))
+                body = body.substr(0, static_cast<std::size_t>(conversion.precision));
+            emit_field(out, conversion, "", body, false);
             break;
         }
         default: out.put(*p); break;
