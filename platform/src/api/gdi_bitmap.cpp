@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/kernel/threads.h"
 #include "core/base/display.h"
 #include "core/gdi/bitmap.h"
 #include "core/gdi/device_context.h"
@@ -120,6 +121,7 @@ std::optional<BitmapShape> device_shape(int width, int height, int bits_per_pixe
 
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
                          DWORD /*offset: only used with a section*/) {
+    kernel::checkpoint();
     if (bits) *bits = nullptr;
     if (!info) return invalid();
     if (dc && !DcTable::instance().get(dc)) {
@@ -167,6 +169,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
+    kernel::checkpoint();
     auto context = DcTable::instance().get(dc);
     if (!context) {
         kernel::set_last_error(ERROR_INVALID_HANDLE);
@@ -202,6 +205,7 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
+    kernel::checkpoint();
     if (width < 0 || height < 0 || planes != 1) return invalid();
     if (width == 0 || height == 0) return add(Bitmap::create(*device_shape(1, 1, 1)));
     auto shape = device_shape(width, height, static_cast<int>(bits_per_pixel));

@@ -2,6 +2,7 @@
 #include <mutex>
 #include <optional>
 
+#include "core/kernel/threads.h"
 #include "core/gdi/blit.h"
 #include "core/gdi/device_context.h"
 #include "core/kernel/last_error.h"
@@ -37,6 +38,7 @@ BOOL fail(DWORD error) {
 
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x,
             int source_y, DWORD rop) {
+    kernel::checkpoint();
     auto op = raster_op(rop);
     if (!op) return fail(ERROR_INVALID_PARAMETER);
     auto& table = DcTable::instance();
@@ -60,6 +62,7 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
 }
 
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
+    kernel::checkpoint();
     auto op = raster_op(rop);
     if (!op || uses_source(*op)) return fail(ERROR_INVALID_PARAMETER);
     DcAccess context(dc);

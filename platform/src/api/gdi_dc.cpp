@@ -1,4 +1,5 @@
 // Device contexts: memory contexts, device capabilities, saved states.
+#include "core/kernel/threads.h"
 #include "core/base/display.h"
 #include "core/gdi/device_context.h"
 #include "core/kernel/last_error.h"
@@ -15,6 +16,7 @@ constexpr double mm_per_inch = 25.4;
 } // namespace
 
 HDC CreateCompatibleDC(HDC dc) {
+    kernel::checkpoint();
     DeviceInfo device = screen_device();
     if (dc) {
         auto reference = DcTable::instance().get(dc);
@@ -32,6 +34,7 @@ HDC CreateCompatibleDC(HDC dc) {
 }
 
 BOOL DeleteDC(HDC dc) {
+    kernel::checkpoint();
     if (!DcTable::instance().remove(dc, DeviceContext::Kind::memory)) {
         kernel::set_last_error(ERROR_INVALID_HANDLE);
         return FALSE;
@@ -40,6 +43,7 @@ BOOL DeleteDC(HDC dc) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return 0;
     const PixelFormat format = context->device_format();
@@ -64,12 +68,14 @@ int GetDeviceCaps(HDC dc, int index) {
 }
 
 int SaveDC(HDC dc) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return 0;
     return context->save();
 }
 
 BOOL RestoreDC(HDC dc, int saved) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     return context->restore(saved) ? TRUE : FALSE;

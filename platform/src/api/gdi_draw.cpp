@@ -1,6 +1,7 @@
 // Drawing: pixels, rectangles, lines, polylines, arcs and ellipses.
 #include <vector>
 
+#include "core/kernel/threads.h"
 #include "core/gdi/device_context.h"
 #include "core/gdi/drawing.h"
 #include "core/gdi/objects.h"
@@ -14,24 +15,28 @@ LogicalBox box(int left, int top, int right, int bottom) { return {left, top, ri
 } // namespace
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return CLR_INVALID;
     return set_pixel(*context, {x, y}, color).value_or(CLR_INVALID);
 }
 
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     return set_pixel(*context, {x, y}, color) ? TRUE : FALSE;
 }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return CLR_INVALID;
     return get_pixel(*context, {x, y}).value_or(CLR_INVALID);
 }
 
 int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
+    kernel::checkpoint();
     if (!rect) return 0;
     auto object = ObjectTable::instance().get_as<Brush>(from_handle(brush));
     DcAccess context(dc);
@@ -41,6 +46,7 @@ int FillRect(HDC dc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     rectangle(*context, box(left, top, right, bottom));
@@ -48,6 +54,7 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
 }
 
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     Point& position = context->state().position;
@@ -57,6 +64,7 @@ BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous) {
 }
 
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context || !position) return FALSE;
     *position = {context->state().position.x, context->state().position.y};
@@ -64,6 +72,7 @@ BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
 }
 
 BOOL LineTo(HDC dc, int x, int y) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     line_to(*context, {x, y});
@@ -71,6 +80,7 @@ BOOL LineTo(HDC dc, int x, int y) {
 }
 
 BOOL Polyline(HDC dc, const POINT* points, int count) {
+    kernel::checkpoint();
     if (!points || count < 2) return FALSE;
     DcAccess context(dc);
     if (!context) return FALSE;
@@ -83,6 +93,7 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
 
 BOOL Arc(HDC dc, int left, int top, int right, int bottom, int start_x, int start_y, int end_x,
          int end_y) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     arc(*context, box(left, top, right, bottom), {start_x, start_y}, {end_x, end_y});
@@ -90,6 +101,7 @@ BOOL Arc(HDC dc, int left, int top, int right, int bottom, int start_x, int star
 }
 
 BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return FALSE;
     ellipse(*context, box(left, top, right, bottom));

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/kernel/threads.h"
 #include "core/bmp/bmp_decoder.h"
 #include "core/kernel/last_error.h"
 #include "platform/gdi.h"
@@ -113,6 +114,7 @@ HBITMAP create_dib_section(std::span<const std::uint8_t> file,
 } // namespace
 
 HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT flags) {
+    kivo::kernel::checkpoint();
     if (type != IMAGE_BITMAP || !name || width < 0 || height < 0) {
         kivo::kernel::set_last_error(ERROR_INVALID_PARAMETER);
         return nullptr;

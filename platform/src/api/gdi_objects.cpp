@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/kernel/threads.h"
 #include "core/gdi/bitmap.h"
 #include "core/gdi/device_context.h"
 #include "core/gdi/objects.h"
@@ -81,10 +82,12 @@ LOGFONTA logfont_of(const FontDescription& d) {
 } // namespace
 
 HGDIOBJ GetStockObject(int index) {
+    kernel::checkpoint();
     return to_handle<HGDIOBJ>(ObjectTable::instance().stock(index));
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context || !object) {
         kernel::set_last_error(ERROR_INVALID_HANDLE);
@@ -94,6 +97,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+    kernel::checkpoint();
     auto& objects = ObjectTable::instance();
     auto found = objects.get(value(object));
     if (!found) return FALSE;
@@ -102,6 +106,7 @@ BOOL DeleteObject(HGDIOBJ object) {
 }
 
 int GetObjectA(HANDLE handle, int size, LPVOID out) {
+    kernel::checkpoint();
     auto object = ObjectTable::instance().get(value(handle));
     if (!object || size < 0) return 0;
     switch (object->kind()) {
@@ -127,6 +132,7 @@ int GetObjectA(HANDLE handle, int size, LPVOID out) {
 }
 
 DWORD GetObjectType(HGDIOBJ handle) {
+    kernel::checkpoint();
     if (auto object = ObjectTable::instance().get(value(handle))) {
         switch (object->kind()) {
         case ObjectKind::bitmap: return OBJ_BITMAP;
@@ -142,6 +148,7 @@ DWORD GetObjectType(HGDIOBJ handle) {
 }
 
 HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
+    kernel::checkpoint();
     DcAccess context(dc);
     if (!context) return nullptr;
     const DcState& state = context->state();
@@ -156,6 +163,7 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
+    kernel::checkpoint();
     switch (style) {
     case PS_SOLID: return add_pen(PenStyle::solid, std::max(width, 0), color);
     case PS_INSIDEFRAME: return add_pen(PenStyle::inside_frame, std::max(width, 0), color);
@@ -168,15 +176,18 @@ HPEN CreatePen(int style, int width, COLORREF color) {
 }
 
 HPEN CreatePenIndirect(const LOGPEN* pen) {
+    kernel::checkpoint();
     if (!pen) return nullptr;
     return CreatePen(static_cast<int>(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor);
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
+    kernel::checkpoint();
     return to_handle<HBRUSH>(ObjectTable::instance().add(std::make_shared<Brush>(Brush::solid(color))));
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
+    kernel::checkpoint();
     if (!brush) return nullptr;
     switch (brush->lbStyle) {
     case BS_SOLID: return CreateSolidBrush(brush->lbColor);
