@@ -10,6 +10,7 @@
 #include "core/ddraw/key_runs.h"
 #include "core/ddraw/pixel_access.h"
 #include "core/ddraw/row_kernels.h"
+#include "core/ddraw/sample_steps.h"
 #include "core/ddraw/surface_pixels.h"
 
 namespace kivo::ddraw {
@@ -260,6 +261,31 @@ TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
             EXPECT_EQ(a[static_cast<std::size_t>(3 + length)], 0) << length;
         }
     }
+}
+
+// Stepping from offset to offset gives what the division gives at each one, both ways,
+// for shrinking, enlarging and lengths far past any surface (where a 32-bit product of
+// offset and length would overflow).
+TEST(SampleSteps, EveryStepMatchesTheDivision) {
+    struct Lengths {
+        int source;
+        int dest;
+    };
+    const Lengths cases[] = {{1, 1}, {4, 8}, {8, 4}, {3, 7}, {7, 3}, {320, 640}, {640, 640},
+                             {1, 16384}, {16384, 1}, {16383, 16384}, {1 << 30, 5000}, {5000, 1 << 30}};
+    for (const Lengths& c : cases)
+        for (bool backward : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.dest) +
+                         (backward ? " backward" : " forward"));
+            const int walk = std::min(c.dest, 3000);
+            const int first = backward ? c.dest - 1 : 0;
+            SampleSteps steps(first, c.source, c.dest, backward);
+            ASSERT_EQ(steps.value(), sample_offset(first, c.source, c.dest));
+            for (int i = 1; i < walk; ++i) {
+                const int o = backward ? first - i : first + i;
+                ASSERT_EQ(steps.next(), sample_offset(o, c.source, c.dest)) << "offset " << o;
+            }
+        }
 }
 
 // Small pictures worked out by hand: a 4 × 1 row stretched and mirrored.

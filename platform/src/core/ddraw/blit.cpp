@@ -6,6 +6,7 @@
 
 #include "core/ddraw/pixel_access.h"
 #include "core/ddraw/row_kernels.h"
+#include "core/ddraw/sample_steps.h"
 
 namespace kivo::ddraw {
 namespace {
@@ -101,20 +102,26 @@ enum class RowMapping { forward, backward, doubled, gathered };
 
 class RowResampler {
   public:
-    RowResampler(const Stretch& s, Rect area, int bytes) : m_bytes(bytes), m_count(area.width) {
-        m_columns.resize(static_cast<std::size_t>(area.width));
-        for (int j = 0; j < area.width; ++j) {
-            int o = area.x + j - s.dest.x;
-            if (s.mirror_x) o = s.dest.width - 1 - o;
-            m_columns[static_cast<std::size_t>(j)] =
-                s.source.x + sample_offset(o, s.source.width, s.dest.width);
-        }
+    RowResampler(const Stretch& s, Rect area, int bytes)
+        : m_bytes(bytes), m_count(area.width), m_source_x(s.source.x),
+          m_source_width(s.source.width), m_dest_width(s.dest.width), m_mirror(s.mirror_x),
+          m_first_offset(area.x - s.dest.x) {
         if (s.source.width == s.dest.width)
             m_mapping = s.mirror_x ? RowMapping::backward : RowMapping::forward;
         else if (s.dest.width == 2 * s.source.width && !s.mirror_x && (bytes == 2 || bytes == 4))
             m_mapping = RowMapping::doubled;
         else
             m_mapping = RowMapping::gathered;
+        m_first_column = column(0);
+        m_last_column = column(m_count - 1);
+        m_starts_on_pair = m_count > 1 && m_first_column == column(1);
+        m_pairs_column = m_starts_on_pair || m_count < 2 ? m_first_column : column(1);
+        if (m_mapping != RowMapping::gathered) return;
+        // Only a row that takes its pixels one by one needs every column's sample.
+        m_columns.resize(static_cast<std::size_t>(m_count));
+        SampleSteps steps(offset(0), s.source.width, s.dest.width, s.mirror_x);
+        m_columns[0] = s.source.x + steps.value();
+        for (std::size_t j = 1; j < m_columns.size(); ++j) m_columns[j] = s.source.x + steps.next();
     }
 
     // Writes two destination rows that sample the same source row: at once when each
@@ -122,13 +129,12 @@ class RowResampler {
     void run_twice(std::uint8_t* d, std::uint8_t* d2, const std::uint8_t* s) const {
         const RowKernels& k = row_kernels();
         const std::size_t row_bytes = static_cast<std::size_t>(m_count * m_bytes);
-        if (m_mapping != RowMapping::doubled || m_count < 2 || m_columns[0] != m_columns[1] ||
-            m_count % 2 != 0) {
+        if (m_mapping != RowMapping::doubled || !m_starts_on_pair || m_count % 2 != 0) {
             run(d, s);
             std::memcpy(d2, d, row_bytes);
             return;
         }
-        const std::uint8_t* from = s + m_columns.front() * m_bytes;
+        const std::uint8_t* from = s + m_first_column * m_bytes;
         if (m_bytes == 2)
             k.double_twice16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<std::uint16_t*>(d2),
                              reinterpret_cast<const std::uint16_t*>(from), m_count / 2);
@@ -140,13 +146,12 @@ class RowResampler {
     // Writes the row's `count` destination pixels from the whole source row `s`.
     void run(std::uint8_t* d, const std::uint8_t* s) const {
         const RowKernels& k = row_kernels();
-        const int first = m_columns.front();
         switch (m_mapping) {
         case RowMapping::forward:
-            std::memcpy(d, s + first * m_bytes, static_cast<std::size_t>(m_count * m_bytes));
+            std::memcpy(d, s + m_first_column * m_bytes, static_cast<std::size_t>(m_count * m_bytes));
             return;
         case RowMapping::backward: {
-            const std::uint8_t* start = s + (first - m_count + 1) * m_bytes;
+            const std::uint8_t* start = s + (m_first_column - m_count + 1) * m_bytes;
             if (m_bytes == 2)
                 k.reverse16(reinterpret_cast<std::uint16_t*>(d),
                             reinterpret_cast<const std::uint16_t*>(start), m_count);
@@ -154,20 +159,19 @@ class RowResampler {
                 k.reverse32(reinterpret_cast<std::uint32_t*>(d),
                             reinterpret_cast<const std::uint32_t*>(start), m_count);
             else
-                gather(d, s, 0, m_count);
+                for (int j = 0; j < m_count; ++j) copy_pixel(d, j, s, m_first_column - j);
             return;
         }
         case RowMapping::doubled: {
             // The span may begin on the second copy of a source pixel, and end on the first.
             int j = 0;
-            bool starts_on_pair = m_count > 1 && m_columns[0] == m_columns[1];
-            if (!starts_on_pair) {
-                gather(d, s, 0, 1);
+            if (!m_starts_on_pair) {
+                copy_pixel(d, 0, s, m_first_column);
                 j = 1;
             }
             int pairs = (m_count - j) / 2;
             if (pairs > 0) {
-                const std::uint8_t* from = s + m_columns[static_cast<std::size_t>(j)] * m_bytes;
+                const std::uint8_t* from = s + m_pairs_column * m_bytes;
                 if (m_bytes == 2)
                     k.double16(reinterpret_cast<std::uint16_t*>(d + j * 2),
                                reinterpret_cast<const std::uint16_t*>(from), pairs);
@@ -175,34 +179,56 @@ class RowResampler {
                     k.double32(reinterpret_cast<std::uint32_t*>(d + j * 4),
                                reinterpret_cast<const std::uint32_t*>(from), pairs);
             }
-            gather(d, s, j + 2 * pairs, m_count);
+            if (j + 2 * pairs < m_count) copy_pixel(d, m_count - 1, s, m_last_column);
             return;
         }
-        case RowMapping::gathered: gather(d, s, 0, m_count); return;
+        case RowMapping::gathered: gather(d, s); return;
         }
     }
 
   private:
-    void gather(std::uint8_t* d, const std::uint8_t* s, int begin, int end) const {
+    // The destination offset of the row's pixel j, counted from the far edge when mirrored.
+    int offset(int j) const {
+        const int o = m_first_offset + j;
+        return m_mirror ? m_dest_width - 1 - o : o;
+    }
+    // The source column that the row's pixel j samples.
+    int column(int j) const {
+        return m_source_x + sample_offset(offset(j), m_source_width, m_dest_width);
+    }
+
+    void copy_pixel(std::uint8_t* d, int j, const std::uint8_t* s, int sx) const {
+        std::memcpy(d + j * m_bytes, s + sx * m_bytes, static_cast<std::size_t>(m_bytes));
+    }
+
+    void gather(std::uint8_t* d, const std::uint8_t* s) const {
         if (m_bytes == 2) {
             auto* out = reinterpret_cast<std::uint16_t*>(d);
             const auto* in = reinterpret_cast<const std::uint16_t*>(s);
-            for (int j = begin; j < end; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+            for (int j = 0; j < m_count; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
         } else if (m_bytes == 4) {
             auto* out = reinterpret_cast<std::uint32_t*>(d);
             const auto* in = reinterpret_cast<const std::uint32_t*>(s);
-            for (int j = begin; j < end; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+            for (int j = 0; j < m_count; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
         } else {
-            for (int j = begin; j < end; ++j)
-                std::memcpy(d + j * m_bytes, s + m_columns[static_cast<std::size_t>(j)] * m_bytes,
-                            static_cast<std::size_t>(m_bytes));
+            for (int j = 0; j < m_count; ++j) copy_pixel(d, j, s, m_columns[static_cast<std::size_t>(j)]);
         }
     }
 
     int m_bytes;
     int m_count;
+    int m_source_x;
+    int m_source_width;
+    int m_dest_width;
+    bool m_mirror;
+    int m_first_offset;
     RowMapping m_mapping = RowMapping::gathered;
-    std::vector<int> m_columns;
+    // The samples a row that is copied, reversed or doubled as a whole needs.
+    int m_first_column = 0;
+    int m_pairs_column = 0; // where the first whole pair of a doubled row starts
+    int m_last_column = 0;
+    bool m_starts_on_pair = false;
+    std::vector<int> m_columns; // every column's sample, for gathered rows only
 };
 
 } // namespace
@@ -310,20 +336,19 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
     std::vector<std::uint8_t> keyed_scratch(s.key ? row_bytes : 0);
     int previous_sy = -1;
     const std::uint8_t* previous_row = nullptr;
-    auto source_row_of = [&](int y) {
-        int o = y - s.dest.y;
-        if (s.mirror_y) o = s.dest.height - 1 - o;
-        return s.source.y + sample_offset(o, s.source.height, s.dest.height);
-    };
-    for (int y = area.y; y < area.bottom(); ++y) {
-        const int sy = source_row_of(y);
+    const int first_o = s.mirror_y ? s.dest.bottom() - 1 - area.y : area.y - s.dest.y;
+    SampleSteps rows(first_o, s.source.height, s.dest.height, s.mirror_y);
+    int sy = s.source.y + rows.value();
+    for (int y = area.y; y < area.bottom();) {
+        const int next_sy = y + 1 < area.bottom() ? s.source.y + rows.next() : -1;
         std::uint8_t* d = dst.row(y) + area.x * bytes;
-        if (!s.key && sy != previous_sy && y + 1 < area.bottom() && source_row_of(y + 1) == sy) {
+        if (!s.key && sy != previous_sy && next_sy == sy) {
             std::uint8_t* d2 = dst.row(y + 1) + area.x * bytes;
             resample.run_twice(d, d2, src.row(sy));
             previous_sy = sy;
             previous_row = d2;
-            ++y;
+            y += 2;
+            if (y < area.bottom()) sy = s.source.y + rows.next();
             continue;
         }
         if (s.key) {
@@ -337,6 +362,8 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
         }
         previous_sy = sy;
         previous_row = d;
+        sy = next_sy;
+        ++y;
     }
 }
 
