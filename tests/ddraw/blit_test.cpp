@@ -32,16 +32,19 @@ void set(const PixelView& v, int x, int y, std::uint32_t p) {
 }
 
 // Random pixels drawn from a small palette in which entry 1 is the key; `sprites` makes
-// long opaque runs between stretches of key (what a sprite sheet looks like, and what the
-// opaque-run description is used for), otherwise keys are scattered.
+// opaque runs between stretches of key (what a sprite sheet looks like, and what the
+// opaque-run description is used for): in pairs of rows with long stretches of key, which
+// are copied run by run, and pairs with short ones, which are tested pixel by pixel.
+// Otherwise keys are scattered.
 void paint(const PixelView& v, std::mt19937& rng, bool sprites) {
     std::uint32_t mask = pixel_value_mask(v.format);
     std::uint32_t palette[4] = {0x1234 & mask, 0xF81F & mask, 0xABCDEF & mask, 0x00FF00FF & mask};
     for (int y = 0; y < v.height; ++y)
         for (int x = 0; x < v.width; ++x) {
             const unsigned opaque = (rng() % 2) ? 0u : 2u + static_cast<unsigned>(rng() % 2);
-            unsigned pick = sprites ? (((x + 3 * y) / 13) % 3 == 0 ? 1u : opaque)
-                                    : static_cast<unsigned>(rng() % 4);
+            const bool sparse_row = y % 4 < 2;
+            const bool key_here = sparse_row ? (x + 7 * y) % 260 < 200 : ((x + 3 * y) / 4) % 3 == 0;
+            unsigned pick = sprites ? (key_here ? 1u : opaque) : static_cast<unsigned>(rng() % 4);
             set(v, x, y, palette[pick] ^ (pick == 1 ? 0 : (rng() & 0x3) & mask));
         }
 }
@@ -72,7 +75,7 @@ SourceKey key_for(const PixelFormat& format) {
 class RandomBlits : public ::testing::TestWithParam<PixelFormat> {
   protected:
     std::mt19937 rng{1234};
-    Size size{301, 29}; // wide enough for the opaque-run path at every depth
+    Size size{1031, 23}; // wide enough for the opaque-run path at every depth
 };
 
 TEST_P(RandomBlits, CopyAndKeyedCopyMatchReference) {

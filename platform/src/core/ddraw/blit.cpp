@@ -88,9 +88,26 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
     }
 }
 
-// Narrower blits test every pixel: for them the search for a row's runs costs more than
-// the vector compare it saves.
-constexpr int min_row_bytes_for_runs = 256;
+// Narrower blits test every pixel: for them the search for a row's runs and the branches
+// at each run's ends cost more than blending the whole row.
+constexpr int min_row_bytes_for_runs = 1024;
+
+// A block of rows of a keyed copy, every pixel tested: one kernel call for the block
+// when the key and the format allow.
+void keyed_block(std::uint8_t* d, std::ptrdiff_t dst_pitch, const std::uint8_t* s,
+                 std::ptrdiff_t src_pitch, int width, int height, int bytes, const SourceKey& key) {
+    const RowKernels& k = row_kernels();
+    if (key.is_single() && bytes == 2) {
+        k.keyed_block16(d, dst_pitch, s, src_pitch, width, height,
+                        static_cast<std::uint16_t>(key.low & key.mask),
+                        static_cast<std::uint16_t>(key.mask));
+    } else if (key.is_single() && bytes == 4) {
+        k.keyed_block32(d, dst_pitch, s, src_pitch, width, height, key.low & key.mask, key.mask);
+    } else {
+        for (int y = 0; y < height; ++y)
+            keyed_row_any(d + dst_pitch * y, s + src_pitch * y, width, bytes, key);
+    }
+}
 
 bool rows_contiguous(const PixelView& view, Rect r) {
     return r.x == 0 && r.width == view.width &&
@@ -265,29 +282,31 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
     }
     const int bytes = src.format.bytes_per_pixel();
     if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs)) runs = nullptr;
-    const RowKernels& kernels = row_kernels();
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
-    if (!runs && key.is_single() && bytes == 2) {
-        kernels.keyed_block16(d0, dst.pitch, s0, src.pitch, from.width, from.height,
-                              static_cast<std::uint16_t>(key.low & key.mask),
-                              static_cast<std::uint16_t>(key.mask));
+    if (!runs) {
+        keyed_block(d0, dst.pitch, s0, src.pitch, from.width, from.height, bytes, key);
         return;
     }
-    if (!runs && key.is_single() && bytes == 4) {
-        kernels.keyed_block32(d0, dst.pitch, s0, src.pitch, from.width, from.height,
-                              key.low & key.mask, key.mask);
-        return;
-    }
-    for (int i = 0; i < from.height; ++i) {
+    const RowKernels& kernels = row_kernels();
+    const bool whole_rows = from.x == 0 && from.width == src.width;
+    for (int i = 0; i < from.height;) {
         const int sy = from.y + i;
         std::uint8_t* d = d0 + dst.pitch * i;
         const std::uint8_t* s = s0 + src.pitch * i;
-        if (runs && !runs->is_fragmented(sy) && from.x == 0 && from.width == src.width) {
-            // Whole rows: every run is copied as it is.
+        if (runs->is_fragmented(sy)) {
+            // Rows tested pixel by pixel go to the kernel as one block.
+            int rows = 1;
+            while (i + rows < from.height && runs->is_fragmented(sy + rows)) ++rows;
+            keyed_block(d, dst.pitch, s, src.pitch, from.width, rows, bytes, key);
+            i += rows;
+            continue;
+        }
+        if (whole_rows) {
+            // Every run is copied as it is.
             auto spans = runs->byte_spans(sy);
             kernels.copy_spans(d, s, spans.data(), static_cast<int>(spans.size()));
-        } else if (runs && !runs->is_fragmented(sy)) {
+        } else {
             // Part of each row: the runs that meet it, cut to it, a batch at a time.
             auto row = runs->runs(sy);
             auto it = std::upper_bound(row.begin(), row.end(), from.x,
@@ -303,9 +322,8 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
                 }
             }
             kernels.copy_spans(d, s, batch, batched);
-        } else {
-            keyed_row(d, s, from.width, bytes, key);
         }
+        ++i;
     }
 }
 

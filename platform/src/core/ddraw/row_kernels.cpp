@@ -112,46 +112,43 @@ constexpr RowKernels plain_kernels{
 
 // ---- SSE2 (every x86-64 processor) ------------------------------------------------------
 
-// Vectors whose pixels are all opaque are stored as they are and vectors that are all key
-// are skipped, so that large opaque or transparent areas cost no read of the destination.
-void keyed16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count, std::uint16_t key,
-                  std::uint16_t mask) {
-    const __m128i k = _mm_set1_epi16(static_cast<short>(key));
-    const __m128i m = _mm_set1_epi16(static_cast<short>(mask));
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i is_key = _mm_cmpeq_epi16(_mm_and_si128(s, m), k);
-        int bits = _mm_movemask_epi8(is_key);
-        if (bits == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-        } else if (bits != 0xFFFF) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            __m128i mixed = _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), mixed);
-        }
-    }
-    keyed_plain(dst + i, src + i, count - i, key, mask);
+// The keyed copies blend each vector of source pixels into the destination instead of
+// branching on whether it is all opaque or all key: sprite edges make such branches
+// unpredictable, and a mispredicted branch costs more than reading the destination.
+// A row's last pixels are done by one more vector that ends at the row's end and shares
+// pixels with the one before; a pixel done twice comes out as if done once (a key pixel
+// keeps the destination's value, any other takes the source's). That vector is read
+// before the row is written, so its load never waits on the stores it overlaps.
+template <typename P> inline __m128i splat_sse2(P value) {
+    if constexpr (sizeof(P) == 2) return _mm_set1_epi16(static_cast<short>(value));
+    else return _mm_set1_epi32(static_cast<int>(value));
 }
 
-void keyed32_sse2(std::uint32_t* dst, const std::uint32_t* src, int count, std::uint32_t key,
-                  std::uint32_t mask) {
-    const __m128i k = _mm_set1_epi32(static_cast<int>(key));
-    const __m128i m = _mm_set1_epi32(static_cast<int>(mask));
+// The destination vector at `dst` after the keyed copy of the source vector at `src`.
+template <typename P> inline __m128i keyed_vector_sse2(const P* dst, const P* src, __m128i m, __m128i k) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i is_key = sizeof(P) == 2 ? _mm_cmpeq_epi16(_mm_and_si128(s, m), k)
+                                    : _mm_cmpeq_epi32(_mm_and_si128(s, m), k);
+    return _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s));
+}
+
+template <typename P> inline void store_sse2(P* dst, __m128i v) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
+
+template <typename P> void keyed_sse2(P* dst, const P* src, int count, P key, P mask) {
+    constexpr int per = 16 / sizeof(P);
+    if (count < per) return keyed_plain(dst, src, count, key, mask);
+    const __m128i k = splat_sse2(key), m = splat_sse2(mask);
+    const __m128i last = keyed_vector_sse2(dst + count - per, src + count - per, m, k);
     int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(s, m), k);
-        int bits = _mm_movemask_epi8(is_key);
-        if (bits == 0) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
-        } else if (bits != 0xFFFF) {
-            __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-            __m128i mixed = _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), mixed);
-        }
+    for (; i + 2 * per <= count; i += 2 * per) {
+        store_sse2(dst + i, keyed_vector_sse2(dst + i, src + i, m, k));
+        store_sse2(dst + i + per, keyed_vector_sse2(dst + i + per, src + i + per, m, k));
     }
-    keyed_plain(dst + i, src + i, count - i, key, mask);
+    if (i + per <= count) store_sse2(dst + i, keyed_vector_sse2(dst + i, src + i, m, k));
+    if (count % per != 0) store_sse2(dst + count - per, last);
 }
 
 void fill_vector_sse2(std::uint8_t* dst, std::size_t bytes, __m128i value) {
@@ -180,26 +177,41 @@ void fill32_sse2(std::uint32_t* dst, int count, std::uint32_t value) {
                      _mm_set1_epi32(static_cast<int>(value)));
 }
 
-void reverse16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+// The mirrored rows go four vectors a step: with one, the loop's own overhead and the
+// dependence of each load on the last step's address kept the copy well below the
+// memory's speed.
+inline __m128i reverse_words_sse2(__m128i v) {
+    v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
+}
+
+inline __m128i reverse_dwords_sse2(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)); }
+
+// dst[i] = src[count - 1 - i] by 16-byte vectors, each turned by `turn`.
+template <typename P, auto Turn> inline void reverse_by_vectors(P* dst, const P* src, int count) {
+    constexpr int per = 16 / sizeof(P);
+    auto one = [&](int i) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + count - i - per));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Turn(v));
+    };
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + count - i - 8));
-        s = _mm_shufflelo_epi16(s, _MM_SHUFFLE(0, 1, 2, 3));
-        s = _mm_shufflehi_epi16(s, _MM_SHUFFLE(0, 1, 2, 3));
-        s = _mm_shuffle_epi32(s, _MM_SHUFFLE(1, 0, 3, 2));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+    for (; i + 4 * per <= count; i += 4 * per) {
+        one(i);
+        one(i + per);
+        one(i + 2 * per);
+        one(i + 3 * per);
     }
+    for (; i + per <= count; i += per) one(i);
     for (; i < count; ++i) dst[i] = src[count - 1 - i];
 }
 
+void reverse16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+    reverse_by_vectors<std::uint16_t, reverse_words_sse2>(dst, src, count);
+}
+
 void reverse32_sse2(std::uint32_t* dst, const std::uint32_t* src, int count) {
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + count - i - 4));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                         _mm_shuffle_epi32(s, _MM_SHUFFLE(0, 1, 2, 3)));
-    }
-    for (; i < count; ++i) dst[i] = src[count - 1 - i];
+    reverse_by_vectors<std::uint32_t, reverse_dwords_sse2>(dst, src, count);
 }
 
 void double16_sse2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
@@ -224,11 +236,11 @@ void double32_sse2(std::uint32_t* dst, const std::uint32_t* src, int source_coun
 
 void keyed_block16_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
                         std::ptrdiff_t sp, int w, int h, std::uint16_t key, std::uint16_t mask) {
-    keyed_block<std::uint16_t, keyed16_sse2>(d, dp, s, sp, w, h, key, mask);
+    keyed_block<std::uint16_t, keyed_sse2<std::uint16_t>>(d, dp, s, sp, w, h, key, mask);
 }
 void keyed_block32_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
                         std::ptrdiff_t sp, int w, int h, std::uint32_t key, std::uint32_t mask) {
-    keyed_block<std::uint32_t, keyed32_sse2>(d, dp, s, sp, w, h, key, mask);
+    keyed_block<std::uint32_t, keyed_sse2<std::uint32_t>>(d, dp, s, sp, w, h, key, mask);
 }
 
 void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
@@ -261,7 +273,7 @@ void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uin
 
 constexpr RowKernels sse2_kernels{
     "sse2",
-    keyed16_sse2, keyed32_sse2,
+    keyed_sse2<std::uint16_t>, keyed_sse2<std::uint32_t>,
     keyed_block16_sse2, keyed_block32_sse2,
     copy_spans_plain,
     fill16_sse2, fill32_sse2,
@@ -276,62 +288,71 @@ constexpr RowKernels sse2_kernels{
 // Inlined into the block loops below, which share its target.
 #define KIVO_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
 
-KIVO_AVX2_INLINE void keyed16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count,
-                            std::uint16_t key, std::uint16_t mask) {
-    const __m256i k = _mm256_set1_epi16(static_cast<short>(key));
-    const __m256i m = _mm256_set1_epi16(static_cast<short>(mask));
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i is_key = _mm256_cmpeq_epi16(_mm256_and_si256(s, m), k);
-        unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(is_key));
-        if (bits == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-        } else if (bits != 0xFFFFFFFFu) {
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                                _mm256_blendv_epi8(s, d, is_key));
-        }
-    }
-    if (i + 8 <= count) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i is_key = _mm_cmpeq_epi16(_mm_and_si128(s, _mm256_castsi256_si128(m)),
-                                         _mm256_castsi256_si128(k));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_blendv_epi8(s, d, is_key));
-        i += 8;
-    }
-    for (; i < count; ++i)
-        if ((src[i] & mask) != key) dst[i] = src[i];
+// Keyed copies as in the SSE2 set (a blend per vector, an overlapping last vector read
+// first), two 32-byte vectors a step; rows shorter than one vector take 16-byte ones.
+// (Helpers rather than lambdas: a lambda does not take its enclosing function's target.)
+template <typename P> KIVO_AVX2_INLINE __m256i splat_avx2(P value) {
+    if constexpr (sizeof(P) == 2) return _mm256_set1_epi16(static_cast<short>(value));
+    else return _mm256_set1_epi32(static_cast<int>(value));
 }
 
-KIVO_AVX2_INLINE void keyed32_avx2(std::uint32_t* dst, const std::uint32_t* src, int count,
-                            std::uint32_t key, std::uint32_t mask) {
-    const __m256i k = _mm256_set1_epi32(static_cast<int>(key));
-    const __m256i m = _mm256_set1_epi32(static_cast<int>(mask));
+// The key lanes of `s`; `Masked` is false when every bit of a pixel is compared, which
+// saves the and.
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE __m256i key_lanes_avx2(__m256i s, __m256i m, __m256i k) {
+    if constexpr (Masked) s = _mm256_and_si256(s, m);
+    if constexpr (sizeof(P) == 2) return _mm256_cmpeq_epi16(s, k);
+    else return _mm256_cmpeq_epi32(s, k);
+}
+
+// The destination vector at `dst` after the keyed copy of the source vector at `src`.
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE __m256i keyed_vector_avx2(const P* dst, const P* src, __m256i m, __m256i k) {
+    __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+    __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst));
+    return _mm256_blendv_epi8(s, d, key_lanes_avx2<P, Masked>(s, m, k));
+}
+
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE __m128i keyed_half_vector_avx2(const P* dst, const P* src, __m256i m, __m256i k) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
+    __m128i is_key =
+        _mm256_castsi256_si128(key_lanes_avx2<P, Masked>(_mm256_castsi128_si256(s), m, k));
+    return _mm_blendv_epi8(s, d, is_key);
+}
+
+template <typename P> KIVO_AVX2_INLINE void store_avx2(P* dst, __m256i v) {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst), v);
+}
+
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P mask) {
+    constexpr int per = 32 / sizeof(P), half = per / 2;
+    if (count < half) return keyed_plain(dst, src, count, key, mask);
+    const __m256i k = splat_avx2(key), m = splat_avx2(mask);
+    if (count < per) {
+        const __m128i first = keyed_half_vector_avx2<P, Masked>(dst, src, m, k);
+        const __m128i second =
+            keyed_half_vector_avx2<P, Masked>(dst + count - half, src + count - half, m, k);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), first);
+        if (count > half) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count - half), second);
+        return;
+    }
+    const __m256i last = keyed_vector_avx2<P, Masked>(dst + count - per, src + count - per, m, k);
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i is_key = _mm256_cmpeq_epi32(_mm256_and_si256(s, m), k);
-        unsigned bits = static_cast<unsigned>(_mm256_movemask_epi8(is_key));
-        if (bits == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-        } else if (bits != 0xFFFFFFFFu) {
-            __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                                _mm256_blendv_epi8(s, d, is_key));
-        }
+    for (; i + 2 * per <= count; i += 2 * per) {
+        store_avx2(dst + i, keyed_vector_avx2<P, Masked>(dst + i, src + i, m, k));
+        store_avx2(dst + i + per, keyed_vector_avx2<P, Masked>(dst + i + per, src + i + per, m, k));
     }
-    if (i + 4 <= count) {
-        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        __m128i is_key = _mm_cmpeq_epi32(_mm_and_si128(s, _mm256_castsi256_si128(m)),
-                                         _mm256_castsi256_si128(k));
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_blendv_epi8(s, d, is_key));
-        i += 4;
-    }
-    for (; i < count; ++i)
-        if ((src[i] & mask) != key) dst[i] = src[i];
+    if (i + per <= count) store_avx2(dst + i, keyed_vector_avx2<P, Masked>(dst + i, src + i, m, k));
+    if (count % per != 0) store_avx2(dst + count - per, last);
+}
+
+template <typename P>
+KIVO_AVX2 void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
+    if (mask == static_cast<P>(~P{0})) keyed_row_avx2<P, false>(dst, src, count, key, mask);
+    else keyed_row_avx2<P, true>(dst, src, count, key, mask);
 }
 
 KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i value) {
@@ -360,102 +381,109 @@ KIVO_AVX2 void fill32_avx2(std::uint32_t* dst, int count, std::uint32_t value) {
                      _mm256_set1_epi32(static_cast<int>(value)));
 }
 
-KIVO_AVX2 void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count) {
-    const __m256i swap_words = _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3,
-                                                0, 1, 14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5,
-                                                2, 3, 0, 1);
-    int i = 0;
-    for (; i + 16 <= count; i += 16) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - i - 16));
-        s = _mm256_shuffle_epi8(s, swap_words);
-        s = _mm256_permute4x64_epi64(s, _MM_SHUFFLE(1, 0, 3, 2));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
-    }
-    reverse16_sse2(dst + i, src, count - i);
+// Mirrored rows by 16-byte byte shuffles, four a step. The 32-byte lane reversal
+// (vpshufb + vpermq, or vpermd) measured slower here: processors that split 32-byte
+// operations in two pay for the lane crossing, and the copy is bound by memory anyway.
+KIVO_AVX2_INLINE void reverse_words_avx2(std::uint16_t* dst, const std::uint16_t* src_end) {
+    const __m128i backwards = _mm_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src_end - 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, backwards));
 }
 
-KIVO_AVX2 void reverse32_avx2(std::uint32_t* dst, const std::uint32_t* src, int count) {
-    const __m256i backwards = _mm256_setr_epi32(7, 6, 5, 4, 3, 2, 1, 0);
+KIVO_AVX2 void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count) {
     int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + count - i - 8));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i),
-                            _mm256_permutevar8x32_epi32(s, backwards));
+    for (; i + 32 <= count; i += 32) {
+        const std::uint16_t* end = src + count - i;
+        reverse_words_avx2(dst + i, end);
+        reverse_words_avx2(dst + i + 8, end - 8);
+        reverse_words_avx2(dst + i + 16, end - 16);
+        reverse_words_avx2(dst + i + 24, end - 24);
     }
-    reverse32_sse2(dst + i, src, count - i);
+    for (; i + 8 <= count; i += 8) reverse_words_avx2(dst + i, src + count - i);
+    for (; i < count; ++i) dst[i] = src[count - 1 - i];
+}
+
+// Doubling by unpacks: the quarters of the source vector are put in the order 0, 2, 1, 3
+// first (one vpermq), so that the in-lane unpacks give the doubled pixels in order
+// without a lane exchange per output vector.
+template <typename P> KIVO_AVX2_INLINE void doubled_vectors(const P* src, __m256i& first, __m256i& second) {
+    __m256i s = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)),
+                                         _MM_SHUFFLE(3, 1, 2, 0));
+    if constexpr (sizeof(P) == 2) {
+        first = _mm256_unpacklo_epi16(s, s);
+        second = _mm256_unpackhi_epi16(s, s);
+    } else {
+        first = _mm256_unpacklo_epi32(s, s);
+        second = _mm256_unpackhi_epi32(s, s);
+    }
+}
+
+// Each source pixel twice into dst and, when `Twice`, into dst2 as well.
+template <typename P, bool Twice>
+KIVO_AVX2_INLINE void double_avx2(P* dst, P* dst2, const P* src, int source_count) {
+    constexpr int per = 32 / sizeof(P);
+    int i = 0;
+    for (; i + per <= source_count; i += per) {
+        __m256i first, second;
+        doubled_vectors(src + i, first, second);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i), first);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + per), second);
+        if constexpr (Twice) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i), first);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i + per), second);
+        }
+    }
+    if constexpr (Twice) {
+        if constexpr (sizeof(P) == 2) double_twice16_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+        else double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+    } else {
+        if constexpr (sizeof(P) == 2) double16_sse2(dst + 2 * i, src + i, source_count - i);
+        else double32_sse2(dst + 2 * i, src + i, source_count - i);
+    }
 }
 
 KIVO_AVX2 void double16_avx2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
-    int i = 0;
-    for (; i + 16 <= source_count; i += 16) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i low = _mm256_unpacklo_epi16(s, s), high = _mm256_unpackhi_epi16(s, s);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i),
-                            _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 16),
-                            _mm256_permute2x128_si256(low, high, 0x31));
-    }
-    double16_sse2(dst + 2 * i, src + i, source_count - i);
+    double_avx2<std::uint16_t, false>(dst, nullptr, src, source_count);
 }
 
 KIVO_AVX2 void double32_avx2(std::uint32_t* dst, const std::uint32_t* src, int source_count) {
-    int i = 0;
-    for (; i + 8 <= source_count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i low = _mm256_unpacklo_epi32(s, s), high = _mm256_unpackhi_epi32(s, s);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i),
-                            _mm256_permute2x128_si256(low, high, 0x20));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 8),
-                            _mm256_permute2x128_si256(low, high, 0x31));
-    }
-    double32_sse2(dst + 2 * i, src + i, source_count - i);
+    double_avx2<std::uint32_t, false>(dst, nullptr, src, source_count);
+}
+
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE void keyed_block_rows_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                            std::ptrdiff_t sp, int w, int h, P key, P mask) {
+    for (int y = 0; y < h; ++y)
+        keyed_row_avx2<P, Masked>(reinterpret_cast<P*>(d + dp * y),
+                                  reinterpret_cast<const P*>(s + sp * y), w, key, mask);
+}
+
+template <typename P>
+KIVO_AVX2_INLINE void keyed_block_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                       std::ptrdiff_t sp, int w, int h, P key, P mask) {
+    if (mask == static_cast<P>(~P{0})) keyed_block_rows_avx2<P, false>(d, dp, s, sp, w, h, key, mask);
+    else keyed_block_rows_avx2<P, true>(d, dp, s, sp, w, h, key, mask);
 }
 
 KIVO_AVX2 void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
                                   std::ptrdiff_t sp, int w, int h, std::uint16_t key,
                                   std::uint16_t mask) {
-    for (int y = 0; y < h; ++y)
-        keyed16_avx2(reinterpret_cast<std::uint16_t*>(d + dp * y),
-                     reinterpret_cast<const std::uint16_t*>(s + sp * y), w, key, mask);
+    keyed_block_avx2<std::uint16_t>(d, dp, s, sp, w, h, key, mask);
 }
 KIVO_AVX2 void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
                                   std::ptrdiff_t sp, int w, int h, std::uint32_t key,
                                   std::uint32_t mask) {
-    for (int y = 0; y < h; ++y)
-        keyed32_avx2(reinterpret_cast<std::uint32_t*>(d + dp * y),
-                     reinterpret_cast<const std::uint32_t*>(s + sp * y), w, key, mask);
+    keyed_block_avx2<std::uint32_t>(d, dp, s, sp, w, h, key, mask);
 }
 
 KIVO_AVX2 void double_twice16_avx2(std::uint16_t* dst, std::uint16_t* dst2,
                                    const std::uint16_t* src, int source_count) {
-    int i = 0;
-    for (; i + 16 <= source_count; i += 16) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i low = _mm256_unpacklo_epi16(s, s), high = _mm256_unpackhi_epi16(s, s);
-        __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
-        __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 16), second);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i + 16), second);
-    }
-    double_twice16_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+    double_avx2<std::uint16_t, true>(dst, dst2, src, source_count);
 }
 
 KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
                                    const std::uint32_t* src, int source_count) {
-    int i = 0;
-    for (; i + 8 <= source_count; i += 8) {
-        __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-        __m256i low = _mm256_unpacklo_epi32(s, s), high = _mm256_unpackhi_epi32(s, s);
-        __m256i first = _mm256_permute2x128_si256(low, high, 0x20);
-        __m256i second = _mm256_permute2x128_si256(low, high, 0x31);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + 2 * i + 8), second);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i), first);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst2 + 2 * i + 8), second);
-    }
-    double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+    double_avx2<std::uint32_t, true>(dst, dst2, src, source_count);
 }
 
 KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
@@ -478,11 +506,11 @@ KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const
 
 constexpr RowKernels avx2_kernels{
     "avx2",
-    keyed16_avx2, keyed32_avx2,
+    keyed_avx2<std::uint16_t>, keyed_avx2<std::uint32_t>,
     keyed_block16_avx2, keyed_block32_avx2,
     copy_spans_avx2,
     fill16_avx2, fill32_avx2,
-    reverse16_avx2, reverse32_avx2,
+    reverse16_avx2, reverse32_sse2,
     double16_avx2, double32_avx2,
     double_twice16_avx2, double_twice32_avx2,
 };
