@@ -172,6 +172,15 @@ INSTANTIATE_TEST_SUITE_P(Formats, RandomBlits, ::testing::ValuesIn(all_formats),
                          [](const auto& param_info) { return "bpp" + std::to_string(param_info.param.bits_per_pixel) +
                                                        "_r" + std::to_string(param_info.param.red_mask); });
 
+// Keys under a mask that compares every bit and under one that leaves bits out: the
+// vector kernels compare the two ways differently.
+struct KernelKeys {
+    std::uint16_t key16, mask16;
+    std::uint32_t key32, mask32;
+};
+const KernelKeys kernel_keys[] = {{0xF81F, 0xFFFF, 0x00FF00FF & 0xFFFFFF, 0xFFFFFF},
+                                  {0xF81F & 0x7FFF, 0x7FFF, 0x00FF00FF, 0xFFFFFFFF}};
+
 TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
     auto sets = available_row_kernels();
     const RowKernels& plain = *sets.front();
@@ -190,11 +199,13 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
                     ASSERT_EQ(a16, b16) << what << " count " << count << " offset " << offset;
                     ASSERT_EQ(a32, b32) << what << " count " << count << " offset " << offset;
                 };
-                k->keyed16(&a16[offset], &s16[offset], count, 0xF81F, 0xFFFF);
-                plain.keyed16(&b16[offset], &s16[offset], count, 0xF81F, 0xFFFF);
-                k->keyed32(&a32[offset], &s32[offset], count, 0x00FF00FF & 0xFFFFFF, 0xFFFFFF);
-                plain.keyed32(&b32[offset], &s32[offset], count, 0x00FF00FF & 0xFFFFFF, 0xFFFFFF);
-                check("keyed");
+                for (const KernelKeys& key : kernel_keys) {
+                    k->keyed16(&a16[offset], &s16[offset], count, key.key16, key.mask16);
+                    plain.keyed16(&b16[offset], &s16[offset], count, key.key16, key.mask16);
+                    k->keyed32(&a32[offset], &s32[offset], count, key.key32, key.mask32);
+                    plain.keyed32(&b32[offset], &s32[offset], count, key.key32, key.mask32);
+                    check("keyed");
+                }
                 k->fill16(&a16[offset], count, 0x1234);
                 plain.fill16(&b16[offset], count, 0x1234);
                 k->fill32(&a32[offset], count, 0x12345678);
@@ -212,6 +223,15 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
                 check("double");
                 std::vector<std::uint16_t> c16(160), e16(160);
                 std::vector<std::uint32_t> c32(160), e32(160);
+                // Fresh rows before each two-row kernel: what the one before left there
+                // would hide a first row left unwritten.
+                auto fresh = [&] {
+                    for (std::size_t i = 0; i < a16.size(); ++i)
+                        a16[i] = b16[i] = c16[i] = e16[i] = static_cast<std::uint16_t>(i + 1);
+                    for (std::size_t i = 0; i < a32.size(); ++i)
+                        a32[i] = b32[i] = c32[i] = e32[i] = static_cast<std::uint32_t>(i + 1);
+                };
+                fresh();
                 k->double_twice16(&a16[offset], &c16[offset], &s16[offset], count);
                 plain.double_twice16(&b16[offset], &e16[offset], &s16[offset], count);
                 k->double_twice32(&a32[offset], &c32[offset], &s32[offset], count);
@@ -219,6 +239,21 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
                 check("double twice");
                 ASSERT_EQ(c16, e16);
                 ASSERT_EQ(c32, e32);
+                for (bool two_rows : {false, true})
+                    for (const KernelKeys& key : kernel_keys) {
+                        fresh();
+                        k->keyed_double16(&a16[offset], two_rows ? &c16[offset] : nullptr, &s16[offset],
+                                          count, key.key16, key.mask16);
+                        plain.keyed_double16(&b16[offset], two_rows ? &e16[offset] : nullptr, &s16[offset],
+                                             count, key.key16, key.mask16);
+                        k->keyed_double32(&a32[offset], two_rows ? &c32[offset] : nullptr, &s32[offset],
+                                          count, key.key32, key.mask32);
+                        plain.keyed_double32(&b32[offset], two_rows ? &e32[offset] : nullptr, &s32[offset],
+                                             count, key.key32, key.mask32);
+                        check("keyed double");
+                        ASSERT_EQ(c16, e16);
+                        ASSERT_EQ(c32, e32);
+                    }
             }
     }
 }
@@ -228,20 +263,24 @@ TEST(RowKernels, KeyedBlocksMatchPlainRowByRow) {
     const RowKernels& plain = *sets.front();
     std::mt19937 rng(5);
     for (const RowKernels* k : sets)
-        for (int width : {1, 7, 8, 9, 17, 33})
-            for (int height : {1, 3}) {
-                SCOPED_TRACE(std::string(k->name) + " " + std::to_string(width) + "x" + std::to_string(height));
-                const std::ptrdiff_t pitch = 200;
-                std::vector<std::uint8_t> src(pitch * 4), a(pitch * 4), b(pitch * 4);
-                for (std::size_t i = 0; i < src.size(); ++i) src[i] = (rng() % 2) ? 0x1F : static_cast<std::uint8_t>(rng());
-                for (std::size_t i = 0; i < a.size(); ++i) a[i] = b[i] = static_cast<std::uint8_t>(i);
-                k->keyed_block16(&a[6], pitch, &src[2], pitch, width, height, 0x1F1F, 0xFFFF);
-                plain.keyed_block16(&b[6], pitch, &src[2], pitch, width, height, 0x1F1F, 0xFFFF);
-                ASSERT_EQ(a, b);
-                k->keyed_block32(&a[8], pitch, &src[4], pitch, width, height, 0x1F1F1F, 0xFFFFFF);
-                plain.keyed_block32(&b[8], pitch, &src[4], pitch, width, height, 0x1F1F1F, 0xFFFFFF);
-                ASSERT_EQ(a, b);
-            }
+        for (int width : {1, 7, 8, 9, 16, 17, 31, 33, 47, 64, 90})
+            for (int height : {1, 3})
+                for (const KernelKeys& key : kernel_keys) {
+                    SCOPED_TRACE(std::string(k->name) + " " + std::to_string(width) + "x" + std::to_string(height) +
+                                 " mask " + std::to_string(key.mask32));
+                    const std::ptrdiff_t pitch = 400;
+                    std::vector<std::uint8_t> src(pitch * 4), a(pitch * 4), b(pitch * 4);
+                    for (std::size_t i = 0; i < src.size(); ++i) src[i] = (rng() % 2) ? 0x1F : static_cast<std::uint8_t>(rng());
+                    for (std::size_t i = 0; i < a.size(); ++i) a[i] = b[i] = static_cast<std::uint8_t>(i);
+                    const std::uint16_t key16 = 0x1F1F & key.mask16;
+                    const std::uint32_t key32 = 0x1F1F1F1F & key.mask32;
+                    k->keyed_block16(&a[6], pitch, &src[2], pitch, width, height, key16, key.mask16);
+                    plain.keyed_block16(&b[6], pitch, &src[2], pitch, width, height, key16, key.mask16);
+                    ASSERT_EQ(a, b);
+                    k->keyed_block32(&a[8], pitch, &src[4], pitch, width, height, key32, key.mask32);
+                    plain.keyed_block32(&b[8], pitch, &src[4], pitch, width, height, key32, key.mask32);
+                    ASSERT_EQ(a, b);
+                }
 }
 
 TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {

@@ -160,6 +160,29 @@ class RowResampler {
                              reinterpret_cast<const std::uint32_t*>(from), m_count / 2);
     }
 
+    // True when keyed rows can be drawn straight from the source row: every source pixel
+    // doubled from the row's first pixel on, under a single-value key.
+    bool keys_doubled_rows(const SourceKey& key) const {
+        return m_mapping == RowMapping::doubled && m_starts_on_pair && m_count % 2 == 0 &&
+               key.is_single();
+    }
+
+    // The keyed copy of one doubled row into d, and into d2 as well when it is not null.
+    void run_keyed_doubled(std::uint8_t* d, std::uint8_t* d2, const std::uint8_t* s,
+                           const SourceKey& key) const {
+        const RowKernels& k = row_kernels();
+        const std::uint8_t* from = s + m_first_column * m_bytes;
+        if (m_bytes == 2)
+            k.keyed_double16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<std::uint16_t*>(d2),
+                             reinterpret_cast<const std::uint16_t*>(from), m_count / 2,
+                             static_cast<std::uint16_t>(key.low & key.mask),
+                             static_cast<std::uint16_t>(key.mask));
+        else
+            k.keyed_double32(reinterpret_cast<std::uint32_t*>(d), reinterpret_cast<std::uint32_t*>(d2),
+                             reinterpret_cast<const std::uint32_t*>(from), m_count / 2,
+                             key.low & key.mask, key.mask);
+    }
+
     // Writes the row's `count` destination pixels from the whole source row `s`.
     void run(std::uint8_t* d, const std::uint8_t* s) const {
         const RowKernels& k = row_kernels();
@@ -351,7 +374,8 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
     const int bytes = src.format.bytes_per_pixel();
     const std::size_t row_bytes = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes);
     RowResampler resample(s, area, bytes);
-    std::vector<std::uint8_t> keyed_scratch(s.key ? row_bytes : 0);
+    const bool keyed_doubling = s.key && resample.keys_doubled_rows(*s.key);
+    std::vector<std::uint8_t> keyed_scratch(s.key && !keyed_doubling ? row_bytes : 0);
     int previous_sy = -1;
     const std::uint8_t* previous_row = nullptr;
     const int first_o = s.mirror_y ? s.dest.bottom() - 1 - area.y : area.y - s.dest.y;
@@ -360,6 +384,15 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
     for (int y = area.y; y < area.bottom();) {
         const int next_sy = y + 1 < area.bottom() ? s.source.y + rows.next() : -1;
         std::uint8_t* d = dst.row(y) + area.x * bytes;
+        if (keyed_doubling) {
+            // Two rows from one read of the source row when they sample the same one.
+            const bool pair = next_sy == sy;
+            resample.run_keyed_doubled(d, pair ? dst.row(y + 1) + area.x * bytes : nullptr,
+                                       src.row(sy), *s.key);
+            y += pair ? 2 : 1;
+            sy = !pair ? next_sy : y < area.bottom() ? s.source.y + rows.next() : -1;
+            continue;
+        }
         if (!s.key && sy != previous_sy && next_sy == sy) {
             std::uint8_t* d2 = dst.row(y + 1) + area.x * bytes;
             resample.run_twice(d, d2, src.row(sy));

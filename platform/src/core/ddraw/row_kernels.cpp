@@ -43,6 +43,15 @@ template <typename P> void double_twice_plain(P* dst, P* dst2, const P* src, int
     for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = dst2[2 * i] = dst2[2 * i + 1] = src[i];
 }
 
+template <typename P>
+void keyed_double_plain(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+    for (int i = 0; i < source_count; ++i) {
+        if ((src[i] & mask) == key) continue;
+        dst[2 * i] = dst[2 * i + 1] = src[i];
+        if (dst2) dst2[2 * i] = dst2[2 * i + 1] = src[i];
+    }
+}
+
 // Small copies by overlapping moves of a fixed size, which the compiler turns into single
 // loads and stores: a library call per run would cost more than most runs' bytes.
 inline void copy_small(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
@@ -106,6 +115,7 @@ constexpr RowKernels plain_kernels{
     reverse_plain<std::uint16_t>, reverse_plain<std::uint32_t>,
     double_plain<std::uint16_t>, double_plain<std::uint32_t>,
     double_twice_plain<std::uint16_t>, double_twice_plain<std::uint32_t>,
+    keyed_double_plain<std::uint16_t>, keyed_double_plain<std::uint32_t>,
 };
 
 #if KIVO_X86
@@ -271,6 +281,38 @@ void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uin
     double_twice_plain(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
 }
 
+// The key is tested on the source vector; its lanes are doubled with the pixels.
+template <typename P>
+void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+    constexpr int per = 16 / sizeof(P);
+    const __m128i k = splat_sse2(key), m = splat_sse2(mask);
+    auto blend_into = [](P* row, __m128i pixels, __m128i is_key) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+        store_sse2(row, _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, pixels)));
+    };
+    int i = 0;
+    for (; i + per <= source_count; i += per) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i is_key, low, high, low_key, high_key;
+        if constexpr (sizeof(P) == 2) {
+            is_key = _mm_cmpeq_epi16(_mm_and_si128(s, m), k);
+            low = _mm_unpacklo_epi16(s, s), high = _mm_unpackhi_epi16(s, s);
+            low_key = _mm_unpacklo_epi16(is_key, is_key), high_key = _mm_unpackhi_epi16(is_key, is_key);
+        } else {
+            is_key = _mm_cmpeq_epi32(_mm_and_si128(s, m), k);
+            low = _mm_unpacklo_epi32(s, s), high = _mm_unpackhi_epi32(s, s);
+            low_key = _mm_unpacklo_epi32(is_key, is_key), high_key = _mm_unpackhi_epi32(is_key, is_key);
+        }
+        blend_into(dst + 2 * i, low, low_key);
+        blend_into(dst + 2 * i + per, high, high_key);
+        if (dst2) {
+            blend_into(dst2 + 2 * i, low, low_key);
+            blend_into(dst2 + 2 * i + per, high, high_key);
+        }
+    }
+    keyed_double_plain(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key, mask);
+}
+
 constexpr RowKernels sse2_kernels{
     "sse2",
     keyed_sse2<std::uint16_t>, keyed_sse2<std::uint32_t>,
@@ -280,6 +322,7 @@ constexpr RowKernels sse2_kernels{
     reverse16_sse2, reverse32_sse2,
     double16_sse2, double32_sse2,
     double_twice16_sse2, double_twice32_sse2,
+    keyed_double_sse2<std::uint16_t>, keyed_double_sse2<std::uint32_t>,
 };
 
 // ---- AVX2 -------------------------------------------------------------------------------
@@ -486,6 +529,48 @@ KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
     double_avx2<std::uint32_t, true>(dst, dst2, src, source_count);
 }
 
+// The keyed doubling: the source vector's key lanes are found once and doubled with its
+// pixels by the same shuffles, then both are blended into one or two rows.
+template <typename P, bool Masked>
+KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int source_count,
+                                             P key, P mask) {
+    constexpr int per = 32 / sizeof(P);
+    const __m256i k = splat_avx2(key), m = splat_avx2(mask);
+    int i = 0;
+    for (; i + per <= source_count; i += per) {
+        __m256i s = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)),
+                                             _MM_SHUFFLE(3, 1, 2, 0));
+        __m256i is_key = key_lanes_avx2<P, Masked>(s, m, k);
+        __m256i first, second, first_key, second_key;
+        if constexpr (sizeof(P) == 2) {
+            first = _mm256_unpacklo_epi16(s, s), second = _mm256_unpackhi_epi16(s, s);
+            first_key = _mm256_unpacklo_epi16(is_key, is_key);
+            second_key = _mm256_unpackhi_epi16(is_key, is_key);
+        } else {
+            first = _mm256_unpacklo_epi32(s, s), second = _mm256_unpackhi_epi32(s, s);
+            first_key = _mm256_unpacklo_epi32(is_key, is_key);
+            second_key = _mm256_unpackhi_epi32(is_key, is_key);
+        }
+        P* rows[2] = {dst, dst2};
+        for (P* row : rows) {
+            if (!row) break;
+            P* at = row + 2 * i;
+            store_avx2(at, _mm256_blendv_epi8(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                                              first_key));
+            store_avx2(at + per, _mm256_blendv_epi8(second,
+                                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + per)),
+                                                    second_key));
+        }
+    }
+    keyed_double_sse2(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key, mask);
+}
+
+template <typename P>
+KIVO_AVX2 void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+    if (mask == static_cast<P>(~P{0})) keyed_double_rows_avx2<P, false>(dst, dst2, src, source_count, key, mask);
+    else keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
+}
+
 KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
                                int count) {
     for (int i = 0; i < count; ++i) {
@@ -513,6 +598,7 @@ constexpr RowKernels avx2_kernels{
     reverse16_avx2, reverse32_sse2,
     double16_avx2, double32_avx2,
     double_twice16_avx2, double_twice32_avx2,
+    keyed_double_avx2<std::uint16_t>, keyed_double_avx2<std::uint32_t>,
 };
 
 bool has_avx2() {

@@ -48,6 +48,13 @@ struct RowKernels {
                            int source_count);
     void (*double_twice32)(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
                            int source_count);
+    // The keyed copy of a doubled row: dst[2i] and dst[2i + 1] take src[i] where
+    // (src[i] & mask) != key, and so do dst2's when dst2 is not null (a keyed 2 × 2
+    // enlargement, without the doubled row in between).
+    void (*keyed_double16)(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
+                           int source_count, std::uint16_t key, std::uint16_t mask);
+    void (*keyed_double32)(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
+                           int source_count, std::uint32_t key, std::uint32_t mask);
 };
 
 // The kernels the blitters use: the widest set this processor runs, chosen once.
