@@ -151,14 +151,16 @@ template <typename P> void keyed_sse2(P* dst, const P* src, int count, P key, P 
     constexpr int per = 16 / sizeof(P);
     if (count < per) return keyed_plain(dst, src, count, key, mask);
     const __m128i k = splat_sse2(key), m = splat_sse2(mask);
-    const __m128i last = keyed_vector_sse2(dst + count - per, src + count - per, m, k);
+    const bool overlaps = count % per != 0;
+    const __m128i last = overlaps ? keyed_vector_sse2(dst + count - per, src + count - per, m, k)
+                                  : _mm_setzero_si128();
     int i = 0;
     for (; i + 2 * per <= count; i += 2 * per) {
         store_sse2(dst + i, keyed_vector_sse2(dst + i, src + i, m, k));
         store_sse2(dst + i + per, keyed_vector_sse2(dst + i + per, src + i + per, m, k));
     }
     if (i + per <= count) store_sse2(dst + i, keyed_vector_sse2(dst + i, src + i, m, k));
-    if (count % per != 0) store_sse2(dst + count - per, last);
+    if (overlaps) store_sse2(dst + count - per, last);
 }
 
 void fill_vector_sse2(std::uint8_t* dst, std::size_t bytes, __m128i value) {
@@ -382,14 +384,16 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
         if (count > half) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count - half), second);
         return;
     }
-    const __m256i last = keyed_vector_avx2<P, Masked>(dst + count - per, src + count - per, m, k);
+    const bool overlaps = count % per != 0;
+    const __m256i last = overlaps ? keyed_vector_avx2<P, Masked>(dst + count - per, src + count - per, m, k)
+                                  : _mm256_setzero_si256();
     int i = 0;
     for (; i + 2 * per <= count; i += 2 * per) {
         store_avx2(dst + i, keyed_vector_avx2<P, Masked>(dst + i, src + i, m, k));
         store_avx2(dst + i + per, keyed_vector_avx2<P, Masked>(dst + i + per, src + i + per, m, k));
     }
     if (i + per <= count) store_avx2(dst + i, keyed_vector_avx2<P, Masked>(dst + i, src + i, m, k));
-    if (count % per != 0) store_avx2(dst + count - per, last);
+    if (overlaps) store_avx2(dst + count - per, last);
 }
 
 template <typename P>
