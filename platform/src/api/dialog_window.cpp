@@ -24,15 +24,20 @@ namespace kivo::api::dialog {
 void paint_client(HWND window, const DialogState& state, wm::look::Which which) {
     auto record = wm::snapshot(value_of(window));
     if (!record || !record->image) return;
-    auto buffer = record->image->buffer();
     const Rect client = record->client().translated(-record->frame.x, -record->frame.y);
-    wm::look::LookCanvas canvas(buffer->view, client);
     const Point origin{client.x, client.y};
-    if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
     const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
-    wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
-    if (!canvas.dirty().is_empty())
-        backend().window_image_changed(value_of(window), buffer->view, canvas.dirty());
+    std::shared_ptr<wm::WindowImage::Buffer> buffer;
+    Rect dirty;
+    {
+        const wm::ImagePixels held(*record->image);
+        buffer = held.buffer();
+        wm::look::LookCanvas canvas(held.view(), client);
+        if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
+        wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
+        dirty = canvas.dirty();
+    }
+    if (!dirty.is_empty()) backend().window_image_changed(value_of(window), buffer->view, dirty);
 }
 
 void click(HWND window, const DialogState& state, std::size_t control) {

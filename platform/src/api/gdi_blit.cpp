@@ -53,10 +53,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int sourc
     // Both contexts are held for the copy, in an order that cannot deadlock.
     if (from && from != to) {
         std::scoped_lock lock(to->mutex(), from->mutex());
-        to->changed(blit(*to, from.get(), request));
+        blit(*to, from.get(), request);
     } else {
         std::lock_guard lock(to->mutex());
-        to->changed(blit(*to, from.get(), request));
+        blit(*to, from.get(), request);
     }
     return TRUE;
 }
@@ -67,6 +67,6 @@ BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop) {
     if (!op || uses_source(*op)) return fail(ERROR_INVALID_PARAMETER);
     DcAccess context(dc);
     if (!context) return fail(ERROR_INVALID_HANDLE);
-    context->changed(blit(*context, nullptr, {x, y, width, height, 0, 0, *op}));
+    blit(*context, nullptr, {x, y, width, height, 0, 0, *op});
     return TRUE;
 }

@@ -9,6 +9,7 @@
 
 #include "core/gdi/device_context.h"
 #include "core/gdi/objects.h"
+#include "core/gdi/pixel_hold.h"
 #include "core/kernel/last_error.h"
 #include "core/kernel/threads.h"
 #include "core/pixels/color.h"
@@ -130,15 +131,15 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
     if (!font) return FALSE;
     if (count == 0) return TRUE;
 
-    const gdi::Canvas canvas = dc->canvas();
-    if (canvas.is_empty()) return TRUE;
     const gdi::DcState& state = dc->state();
     const text::TextPaint paint{rgb_from_colorref(state.text_color),
                                 rgb_from_colorref(state.background_color),
                                 state.background_mode == gdi::BackgroundMode::opaque};
     const text::TextRun run(*font, std::string_view(text, static_cast<std::size_t>(count)));
-    const Rect touched = text::paint_text(canvas.pixels, canvas.clip, canvas.to_pixels(Point{x, y}), run, paint);
-    if (!touched.is_empty()) dc->changed(touched);
+    gdi::PixelHold hold(*dc);
+    const gdi::Canvas& canvas = hold.canvas();
+    if (canvas.is_empty()) return TRUE;
+    hold.changed(text::paint_text(canvas.pixels, canvas.clip, canvas.to_pixels(Point{x, y}), run, paint));
     return TRUE;
 }
 

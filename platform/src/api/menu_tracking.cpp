@@ -158,11 +158,16 @@ class MenuTracker {
         if (!level.window) return;
         auto record = wm::snapshot(value_of(level.window));
         if (!record || !record->image) return;
-        auto buffer = record->image->buffer();
-        wm::look::LookCanvas canvas(buffer->view, {0, 0, buffer->view.width, buffer->view.height});
-        wm::look::paint_popup(canvas, level.rows, level.row);
-        if (!canvas.dirty().is_empty())
-            backend().window_image_changed(value_of(level.window), buffer->view, canvas.dirty());
+        std::shared_ptr<wm::WindowImage::Buffer> buffer;
+        Rect dirty;
+        {
+            const wm::ImagePixels held(*record->image);
+            buffer = held.buffer();
+            wm::look::LookCanvas canvas(held.view(), {0, 0, held.view().width, held.view().height});
+            wm::look::paint_popup(canvas, level.rows, level.row);
+            dirty = canvas.dirty();
+        }
+        if (!dirty.is_empty()) backend().window_image_changed(value_of(level.window), buffer->view, dirty);
     }
 
     void select_row(std::size_t k, std::optional<std::size_t> row) {

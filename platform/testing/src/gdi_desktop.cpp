@@ -17,7 +17,7 @@ namespace {
 
 struct Layer {
     Rect frame;
-    std::shared_ptr<wm::WindowImage::Buffer> buffer;
+    std::shared_ptr<wm::WindowImage> image;
 };
 
 struct Scene {
@@ -25,8 +25,8 @@ struct Scene {
     std::vector<Layer> bottom_first;
 };
 
-// Taken under the window manager's lock; the buffers stay alive after it, and are read
-// without it.
+// Taken under the window manager's lock; the images stay alive after it, and are read
+// without it, each under its own pixel mutex.
 Scene shown_scene() {
     Scene scene;
     std::lock_guard lock(wm::state().mutex);
@@ -39,7 +39,7 @@ Scene shown_scene() {
         auto window = wm::find_window(*it);
         // Windows of other programs (no thread of ours) have no pixels of ours to show.
         if (!window || window->thread == 0 || !window->visible || !window->image) continue;
-        scene.bottom_first.push_back({window->frame, window->image->buffer()});
+        scene.bottom_first.push_back({window->frame, window->image});
     }
     return scene;
 }
@@ -51,7 +51,8 @@ RgbaImage compose(const Scene& scene, Rect area) {
         // The part of the window inside the area, in the window's image coordinates.
         const Rect on_screen = layer.frame.intersected(area);
         if (on_screen.is_empty()) continue;
-        copy_view(layer.buffer->view, on_screen.translated(-layer.frame.x, -layer.frame.y), out,
+        const wm::ImagePixels held(*layer.image);
+        copy_view(held.view(), on_screen.translated(-layer.frame.x, -layer.frame.y), out,
                   {on_screen.x - area.x, on_screen.y - area.y});
     }
     return out;

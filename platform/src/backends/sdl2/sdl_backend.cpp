@@ -400,12 +400,12 @@ bool SdlBackend::read_window_image(std::uintptr_t handle) {
     if (!part) return false;
     StagedImage& picture = m_pictures[handle];
     picture.unshown = {};
-    // Under the window manager's lock: blits onto the window hold it while they write, and
-    // the image can be neither resized nor freed meanwhile.
+    // Under the window manager's lock, so the window stays, and the image's pixel mutex, so
+    // the copy shows no writer's drawing halfway.
     std::lock_guard lock(wm::state().mutex);
     auto window = wm::find_window(handle);
     if (!window || !window->image) return false;
-    copy_pixels(picture, window->image->buffer()->view, *part);
+    copy_pixels(picture, wm::ImagePixels(*window->image).view(), *part);
     return !picture.unshown.is_empty();
 }
 

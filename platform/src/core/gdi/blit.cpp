@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/gdi/painter.h"
+#include "core/gdi/pixel_hold.h"
 #include "core/pixels/pixel_codec.h"
 #include "core/pixels/row_convert.h"
 
@@ -84,22 +85,10 @@ std::uint32_t combine(RasterOp op, std::uint32_t d, std::uint32_t s, std::uint32
     return d;
 }
 
-} // namespace
-
-bool uses_source(RasterOp op) {
-    switch (op) {
-    case RasterOp::source_copy:
-    case RasterOp::not_source:
-    case RasterOp::source_paint:
-    case RasterOp::source_and:
-    case RasterOp::source_invert: return true;
-    default: return false;
-    }
-}
-
-Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request) {
-    if (request.width <= 0 || request.height <= 0) return {};
-    Canvas to = dest.canvas();
+// The transfer itself, on pixels the hold has locked; returns the destination pixels
+// touched (pixel coordinates).
+Rect transfer(const PixelHold& hold, DeviceContext& dest, DeviceContext* source, const BlitRequest& request) {
+    const Canvas& to = hold.canvas();
     if (to.is_empty()) return {};
     const std::int64_t dx = request.x + to.origin.x, dy = request.y + to.origin.y;
     Rect area = clip_box(dx, dy, request.width, request.height, to.clip);
@@ -109,7 +98,7 @@ Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request
     std::int64_t shift_x = 0, shift_y = 0; // source pixel = destination pixel + shift
     if (uses_source(request.op)) {
         if (!source) return {};
-        from = source->canvas();
+        from = hold.source();
         if (from.is_empty()) return {};
         shift_x = request.source_x + from.origin.x - dx;
         shift_y = request.source_y + from.origin.y - dy;
@@ -155,6 +144,25 @@ Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request
         }
     }
     return area;
+}
+
+} // namespace
+
+bool uses_source(RasterOp op) {
+    switch (op) {
+    case RasterOp::source_copy:
+    case RasterOp::not_source:
+    case RasterOp::source_paint:
+    case RasterOp::source_and:
+    case RasterOp::source_invert: return true;
+    default: return false;
+    }
+}
+
+void blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request) {
+    if (request.width <= 0 || request.height <= 0) return;
+    PixelHold hold(dest, uses_source(request.op) ? source : nullptr);
+    hold.changed(transfer(hold, dest, source, request));
 }
 
 } // namespace kivo::gdi

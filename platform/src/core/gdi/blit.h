@@ -36,7 +36,7 @@ struct BlitRequest {
 };
 
 // Both contexts are held by the caller; `source` may be `dest`, and is null for
-// operations without a source. Returns the destination pixels touched (pixel coordinates).
-Rect blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request);
+// operations without a source. The destination's target hears which pixels changed.
+void blit(DeviceContext& dest, DeviceContext* source, const BlitRequest& request);
 
 } // namespace kivo::gdi

@@ -46,6 +46,8 @@ std::shared_ptr<DeviceContext> DeviceContext::make_target(std::shared_ptr<DrawTa
 
 DeviceContext::~DeviceContext() = default;
 
+std::mutex* DeviceContext::pixel_mutex() const { return m_target ? m_target->pixel_mutex() : nullptr; }
+
 Canvas DeviceContext::canvas() {
     Canvas c;
     if (m_kind == Kind::memory) {

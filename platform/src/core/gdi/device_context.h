@@ -5,12 +5,13 @@
 //
 // A context is used by one call at a time: every GDI call that reads or changes a context
 // holds its mutex for the call. Other areas (the text renderer) do the same through
-// DcAccess, which finds the context behind an HDC and holds it:
+// DcAccess, which finds the context behind an HDC and holds it, and reach its pixels
+// through a PixelHold (pixel_hold.h), which holds them against other threads' writers:
 //
 //     gdi::DcAccess dc(hdc);
 //     if (!dc) return FALSE;
-//     gdi::Canvas canvas = dc->canvas();
-//     ... draw into canvas.pixels inside canvas.clip, then dc->changed(touched) ...
+//     gdi::PixelHold hold(*dc);
+//     ... draw into hold.canvas().pixels inside hold.canvas().clip, then hold.changed(touched) ...
 #pragma once
 
 #include <cstdint>
@@ -69,11 +70,6 @@ class DeviceContext {
     DcState& state() { return m_state; }
     const DcState& state() const { return m_state; }
 
-    // The pixels to draw on now, clipped to the target or bitmap.
-    Canvas canvas();
-    // Tells the target that pixels inside `dirty` (pixel coordinates) changed.
-    void changed(Rect dirty);
-
     // The device's format and size, read now for the screen.
     PixelFormat device_format() const;
     Size device_size() const;
@@ -95,6 +91,14 @@ class DeviceContext {
 
   private:
     friend class DcTable;
+    friend class PixelHold;
+    // The mutex a drawing call holds over the target's pixels; null for memory contexts
+    // and targets that one thread at a time draws on.
+    std::mutex* pixel_mutex() const;
+    // The pixels to draw on now, clipped to the target or bitmap; with pixel_mutex() held.
+    Canvas canvas();
+    // Tells the target that pixels inside `dirty` (pixel coordinates) changed; without it.
+    void changed(Rect dirty);
     DeviceContext(Kind kind, DeviceInfo device) : m_kind(kind), m_device(device) {}
     template <typename T> void replace(Selected<T>& slot, Selected<T> next);
     bool replace_bitmap(Selected<Bitmap> next);

@@ -9,6 +9,8 @@ HDC create_target_dc(std::shared_ptr<DrawTarget> target, Point origin, Rect clip
     if (!target) return nullptr;
     DeviceInfo device = screen_device();
     if (kind == TargetKind::surface) {
+        std::unique_lock<std::mutex> hold;
+        if (std::mutex* pixel_mutex = target->pixel_mutex()) hold = std::unique_lock(*pixel_mutex);
         PixelView pixels = target->pixels();
         device = {pixels.format, {pixels.width, pixels.height}, false};
     }

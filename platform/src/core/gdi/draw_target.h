@@ -6,9 +6,15 @@
 // move or resize its memory between calls, never during one; the memory must stay valid
 // while a context on it exists. After drawing, GDI reports the rectangle it touched, in
 // target pixels, so the owner can pass it on (to the backend, to a surface's caches).
+//
+// Pixels that several threads write (a window's image: its thread paints it while another
+// blits onto it) come with a mutex that each drawing call holds from asking for the
+// pixels to its last write; the owner's other writers, and readers that need a whole
+// picture, take the same mutex. The report comes after the mutex is let go.
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 #include "core/base/geometry.h"
 #include "core/pixels/pixel_format.h"
@@ -19,9 +25,14 @@ namespace kivo::gdi {
 class DrawTarget {
   public:
     virtual ~DrawTarget() = default;
-    // The pixels drawn into; valid until the next call into the target.
+    // Held over one drawing call, around pixels() and every write; null for memory that
+    // one thread at a time draws on (a surface while its GetDC is out).
+    virtual std::mutex* pixel_mutex() { return nullptr; }
+    // The pixels drawn into; valid until the next call into the target. Called with
+    // pixel_mutex() held.
     virtual PixelView pixels() = 0;
     // Pixels inside `dirty` (target coordinates, already clipped to the target) changed.
+    // Called without pixel_mutex().
     virtual void changed(Rect /*dirty*/) {}
 };
 

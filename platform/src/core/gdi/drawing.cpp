@@ -4,6 +4,7 @@
 
 #include "core/gdi/ellipse.h"
 #include "core/gdi/painter.h"
+#include "core/gdi/pixel_hold.h"
 #include "core/pixels/pixel_codec.h"
 
 namespace kivo::gdi {
@@ -41,8 +42,6 @@ void stroke(Painter& painter, const Pen& pen, const std::vector<LinePoint>& poin
     stroke_wide(painter, centers, pen.width());
 }
 
-void report(DeviceContext& dc, const Painter& painter) { dc.changed(painter.dirty()); }
-
 // The outline path of a box, through the centers of its border pixels.
 std::vector<LinePoint> frame_path(const EllipseBox& b) {
     return {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}, {b.left, b.top}};
@@ -51,7 +50,8 @@ std::vector<LinePoint> frame_path(const EllipseBox& b) {
 } // namespace
 
 std::optional<std::uint32_t> set_pixel(DeviceContext& dc, LinePoint at, std::uint32_t colorref) {
-    Canvas canvas = dc.canvas();
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
     LinePoint p = to_pixels(canvas, at);
     if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() || p.y < canvas.clip.top() ||
         p.y >= canvas.clip.bottom())
@@ -60,12 +60,13 @@ std::optional<std::uint32_t> set_pixel(DeviceContext& dc, LinePoint at, std::uin
     std::uint32_t raw = codec.encode(resolve_color(colorref));
     Painter painter(canvas, raw);
     painter.plot(p.x, p.y);
-    report(dc, painter);
+    hold.changed(painter.dirty());
     return colorref_from_rgb(codec.decode(raw));
 }
 
 std::optional<std::uint32_t> get_pixel(DeviceContext& dc, LinePoint at) {
-    Canvas canvas = dc.canvas();
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
     LinePoint p = to_pixels(canvas, at);
     if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() || p.y < canvas.clip.top() ||
         p.y >= canvas.clip.bottom())
@@ -77,13 +78,14 @@ std::optional<std::uint32_t> get_pixel(DeviceContext& dc, LinePoint at) {
 
 void fill_rect(DeviceContext& dc, const LogicalBox& box, const Brush& brush) {
     if (brush.is_hollow()) return;
-    Canvas canvas = dc.canvas();
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
     if (canvas.is_empty()) return;
     // FillRect takes the rectangle as given: one with right <= left or bottom <= top is empty.
     Painter painter(canvas, encode_color(canvas, brush.color()));
     painter.fill(box.left + canvas.origin.x, box.top + canvas.origin.y, box.right + canvas.origin.x,
                  box.bottom + canvas.origin.y);
-    report(dc, painter);
+    hold.changed(painter.dirty());
 }
 
 void line_to(DeviceContext& dc, LinePoint to) {
@@ -94,18 +96,21 @@ void line_to(DeviceContext& dc, LinePoint to) {
 
 void polyline(DeviceContext& dc, const std::vector<LinePoint>& points) {
     const Pen* pen = drawing_pen(dc);
-    Canvas canvas = dc.canvas();
-    if (!pen || canvas.is_empty()) return;
+    if (!pen) return;
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
+    if (canvas.is_empty()) return;
     std::vector<LinePoint> pixels;
     pixels.reserve(points.size());
     for (const auto& p : points) pixels.push_back(to_pixels(canvas, p));
     Painter painter(canvas, encode_color(canvas, pen->color()));
     stroke(painter, *pen, pixels);
-    report(dc, painter);
+    hold.changed(painter.dirty());
 }
 
 void rectangle(DeviceContext& dc, const LogicalBox& box) {
-    Canvas canvas = dc.canvas();
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
     if (canvas.is_empty()) return;
     EllipseBox b = to_pixels(canvas, box);
     const Pen* pen = drawing_pen(dc);
@@ -128,13 +133,14 @@ void rectangle(DeviceContext& dc, const LogicalBox& box) {
         } else {
             stroke(painter, *pen, frame_path(b));
         }
-        dc.changed(painter.dirty());
+        hold.changed(painter.dirty());
     }
-    dc.changed(dirty);
+    hold.changed(dirty);
 }
 
 void ellipse(DeviceContext& dc, const LogicalBox& box) {
-    Canvas canvas = dc.canvas();
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
     if (canvas.is_empty()) return;
     EllipseBox b = to_pixels(canvas, box);
     const Pen* pen = drawing_pen(dc);
@@ -148,26 +154,28 @@ void ellipse(DeviceContext& dc, const LogicalBox& box) {
         Painter painter(canvas, encode_color(canvas, brush->color()));
         fill_ellipse_interior(painter, b);
         if (!pen) draw_ellipse_outline(painter, b);
-        report(dc, painter);
+        hold.changed(painter.dirty());
     }
     if (pen) {
         Painter painter(canvas, encode_color(canvas, pen->color()));
         if (pen->width() <= 1) draw_ellipse_outline(painter, b);
         else stroke_wide(painter, ellipse_path(b, std::nullopt), pen->width());
-        report(dc, painter);
+        hold.changed(painter.dirty());
     }
 }
 
 void arc(DeviceContext& dc, const LogicalBox& box, LinePoint start, LinePoint end) {
     const Pen* pen = drawing_pen(dc);
-    Canvas canvas = dc.canvas();
-    if (!pen || canvas.is_empty()) return;
+    if (!pen) return;
+    PixelHold hold(dc);
+    const Canvas& canvas = hold.canvas();
+    if (canvas.is_empty()) return;
     EllipseBox b = to_pixels(canvas, box);
     ArcRange range = arc_range(b, to_pixels(canvas, start), to_pixels(canvas, end));
     Painter painter(canvas, encode_color(canvas, pen->color()));
     if (pen->width() <= 1) draw_ellipse_outline(painter, b, range);
     else stroke_wide(painter, ellipse_path(b, range), pen->width());
-    report(dc, painter);
+    hold.changed(painter.dirty());
 }
 
 } // namespace kivo::gdi

@@ -18,7 +18,7 @@ WindowImage::WindowImage(std::uintptr_t window, Size size, PixelFormat format)
 void WindowImage::resize(Size size) {
     size.width = std::max(size.width, 0);
     size.height = std::max(size.height, 0);
-    std::lock_guard lock(m_mutex);
+    std::lock_guard lock(m_pixels);
     if (m_buffer && m_buffer->view.width == size.width && m_buffer->view.height == size.height)
         return;
     auto buffer = std::make_shared<Buffer>();
@@ -26,11 +26,6 @@ void WindowImage::resize(Size size) {
     buffer->bytes.assign(static_cast<std::size_t>(pitch * size.height), 0xFF);
     buffer->view = PixelView{buffer->bytes.data(), size.width, size.height, pitch, m_format};
     m_buffer = std::move(buffer);
-}
-
-std::shared_ptr<WindowImage::Buffer> WindowImage::buffer() const {
-    std::lock_guard lock(m_mutex);
-    return m_buffer;
 }
 
 namespace {
@@ -41,9 +36,11 @@ class WindowTarget final : public gdi::DrawTarget {
   public:
     explicit WindowTarget(std::shared_ptr<WindowImage> image) : m_image(std::move(image)) {}
 
+    std::mutex* pixel_mutex() override { return &m_image->pixel_mutex(); }
+
     PixelView pixels() override {
         std::lock_guard lock(m_mutex);
-        m_current = m_image->buffer();
+        m_current = m_image->held_buffer();
         return m_current->view;
     }
 
@@ -53,8 +50,9 @@ class WindowTarget final : public gdi::DrawTarget {
             std::lock_guard lock(m_mutex);
             buffer = m_current;
         }
-        if (buffer && buffer == m_image->buffer())
-            backend().window_image_changed(m_image->window(), buffer->view, dirty);
+        // Drawing into memory a resize has since replaced shows nowhere.
+        const bool current = ImagePixels(*m_image).buffer() == buffer;
+        if (buffer && current) backend().window_image_changed(m_image->window(), buffer->view, dirty);
     }
 
   private:
@@ -63,11 +61,13 @@ class WindowTarget final : public gdi::DrawTarget {
     std::shared_ptr<WindowImage::Buffer> m_current;
 };
 
-// The screen that GetDC(NULL) draws on: desktop-sized, made on first use.
+// The screen that GetDC(NULL) draws on: desktop-sized, made on first use. Every thread's
+// screen context draws on it, so its mutex is held over each drawing call.
 class ScreenTarget final : public gdi::DrawTarget {
   public:
+    std::mutex* pixel_mutex() override { return &m_mutex; }
+
     PixelView pixels() override {
-        std::lock_guard lock(m_mutex);
         Size size = Display::instance().screen_size();
         PixelFormat format = Display::instance().screen_format();
         if (m_view.width != size.width || m_view.height != size.height || !(m_view.format == format)) {
@@ -156,7 +156,8 @@ bool with_client_pixels(std::uintptr_t handle, const std::function<Rect(ClientPi
         std::lock_guard lock(state().mutex);
         auto window = find_window(handle);
         if (!window || !window->image || !window->visible) return false;
-        buffer = window->image->buffer();
+        const ImagePixels held(*window->image);
+        buffer = held.buffer();
         ClientPixels pixels;
         pixels.image = buffer->view;
         pixels.client_on_screen = window->client();
@@ -165,7 +166,7 @@ bool with_client_pixels(std::uintptr_t handle, const std::function<Rect(ClientPi
         pixels.visible_parts = uncovered_parts(handle, pixels.client_on_screen);
         dirty = blit(pixels);
     }
-    // Told without the lock; the buffer stays alive through the call.
+    // Told without the locks; the buffer stays alive through the call.
     if (!dirty.is_empty()) backend().window_image_changed(handle, buffer->view, dirty);
     return true;
 }

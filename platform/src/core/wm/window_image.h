@@ -6,6 +6,13 @@
 // A resize gives the image new memory, cleared, and the window is painted again; a device
 // context made before keeps the memory it last drew into until its next drawing call, so
 // drawing on one thread while another resizes never touches freed memory.
+//
+// The window's thread paints the image while another thread may blit onto it, so the
+// image has one pixel mutex: every writer holds it for the whole of its write (a drawing
+// call on a context, a blit, a repaint of the frame), a reader that needs a whole picture
+// holds it while it copies, and a resize takes it before it replaces the memory. Lock
+// order: the window manager's lock, then an image's pixel mutex. Nothing that calls a
+// window procedure or the backend runs while the pixel mutex is held.
 #pragma once
 
 #include <functional>
@@ -32,14 +39,33 @@ class WindowImage {
         std::vector<std::uint8_t> bytes;
         PixelView view;
     };
-    std::shared_ptr<Buffer> buffer() const;
     std::uintptr_t window() const { return m_window; }
+
+    // Guards the pixels and which memory holds them; ImagePixels holds it.
+    std::mutex& pixel_mutex() const { return m_pixels; }
+    // The memory now; needs pixel_mutex() held.
+    const std::shared_ptr<Buffer>& held_buffer() const { return m_buffer; }
 
   private:
     const std::uintptr_t m_window;
     const PixelFormat m_format;
-    mutable std::mutex m_mutex;
+    mutable std::mutex m_pixels;
     std::shared_ptr<Buffer> m_buffer;
+};
+
+// An image's pixels held for one write, or for one read that needs a whole picture. The
+// buffer stays alive past the hold, to be named to the backend once it is let go.
+class ImagePixels {
+  public:
+    explicit ImagePixels(const WindowImage& image)
+        : m_lock(image.pixel_mutex()), m_buffer(image.held_buffer()) {}
+
+    const std::shared_ptr<WindowImage::Buffer>& buffer() const { return m_buffer; }
+    const PixelView& view() const { return m_buffer->view; }
+
+  private:
+    std::unique_lock<std::mutex> m_lock;
+    std::shared_ptr<WindowImage::Buffer> m_buffer;
 };
 
 // Device contexts over windows and the screen; null when the window is gone.
@@ -61,11 +87,12 @@ struct ClientPixels {
     std::vector<Rect> visible_parts;
 };
 
-// Calls `blit` with the window's client pixels while the window manager's lock is held, so
-// the image can be neither resized nor freed meanwhile; `blit` returns the rectangle it
-// changed (image coordinates), which the backend is then told about after the lock is let
-// go. `blit` must not call into the window system. False when the window is gone or
-// hidden. DirectDraw's blits onto the primary surface of a windowed program use this.
+// Calls `blit` with the window's client pixels while the window manager's lock and the
+// image's pixel mutex are held, so the image can be neither resized nor freed meanwhile
+// and no other writer runs; `blit` returns the rectangle it changed (image coordinates),
+// which the backend is then told about after both are let go. `blit` must not call into
+// the window system. False when the window is gone or hidden. DirectDraw's blits onto the
+// primary surface of a windowed program use this.
 bool with_client_pixels(std::uintptr_t window, const std::function<Rect(ClientPixels&)>& blit);
 
 } // namespace kivo::wm

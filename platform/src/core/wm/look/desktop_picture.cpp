@@ -13,7 +13,7 @@ namespace {
 
 struct Layer {
     Rect frame;
-    std::shared_ptr<WindowImage::Buffer> buffer;
+    std::shared_ptr<WindowImage> image;
 };
 
 std::uint32_t xrgb(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
@@ -26,7 +26,7 @@ std::vector<Layer> layers(Size& desktop) {
     for (auto it = state().z_order.rbegin(); it != state().z_order.rend(); ++it) {
         auto window = find_window(*it);
         if (!window || window->thread == 0 || !window->visible || !window->image) continue;
-        result.push_back({window->frame, window->image->buffer()});
+        result.push_back({window->frame, window->image});
     }
     return result;
 }
@@ -48,7 +48,9 @@ DesktopPicture compose_desktop() {
                           xrgb(rgb_from_colorref(colors::desktop)));
     const Rect screen{0, 0, picture.size.width, picture.size.height};
     for (const Layer& layer : shown) {
-        const PixelView& view = layer.buffer->view;
+        // Held while copied, so no writer's drawing shows halfway.
+        const ImagePixels held(*layer.image);
+        const PixelView& view = held.view();
         const Rect drawn = Rect{layer.frame.x, layer.frame.y, view.width, view.height}.intersected(screen);
         if (drawn.is_empty()) continue;
         const PixelCodec codec(view);
