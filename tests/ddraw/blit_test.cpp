@@ -19,7 +19,9 @@ namespace {
 const PixelFormat all_formats[] = {formats::rgb565, formats::rgb555, formats::bgr24,
                                    formats::xrgb8888, formats::indexed8};
 
-SurfacePixels make(Size size, PixelFormat format) { return *SurfacePixels::allocate(size, format); }
+SurfacePixels make(Size size, PixelFormat format) {
+    return *SurfacePixels::allocate(size, format);
+}
 
 std::uint32_t at(const PixelView& v, int x, int y) {
     int b = v.format.bytes_per_pixel();
@@ -69,7 +71,8 @@ Rect random_rect(std::mt19937& rng, Size bounds) {
 
 SourceKey key_for(const PixelFormat& format) {
     std::uint32_t mask = color_bits_mask(format);
-    return {0xF81F & mask & pixel_value_mask(format), 0xF81F & mask & pixel_value_mask(format), mask};
+    return {0xF81F & mask & pixel_value_mask(format), 0xF81F & mask & pixel_value_mask(format),
+            mask};
 }
 
 class RandomBlits : public ::testing::TestWithParam<PixelFormat> {
@@ -112,7 +115,8 @@ TEST_P(RandomBlits, OverlappingCopiesWithinOneSurfaceMatchReference) {
         Rect from = random_rect(rng, {size.width / 2, size.height / 2});
         from.x += static_cast<int>(rng() % 8);
         from.y += static_cast<int>(rng() % 8);
-        Point to{from.x + static_cast<int>(rng() % 9) - 4, from.y + static_cast<int>(rng() % 9) - 4};
+        Point to{from.x + static_cast<int>(rng() % 9) - 4,
+                 from.y + static_cast<int>(rng() % 9) - 4};
         to.x = std::max(0, to.x);
         to.y = std::max(0, to.y);
         SourceKey key = key_for(GetParam());
@@ -126,8 +130,12 @@ TEST_P(RandomBlits, OverlappingCopiesWithinOneSurfaceMatchReference) {
             reference::copy_rect_keyed(plain.view(), to, plain.view(), from, key);
             break;
         default: {
-            Stretch s{{to.x, to.y, from.width, from.height}, from, {0, 0, size.width, size.height},
-                      true, true, std::nullopt};
+            Stretch s{{to.x, to.y, from.width, from.height},
+                      from,
+                      {0, 0, size.width, size.height},
+                      true,
+                      true,
+                      std::nullopt};
             stretch_rect(fast.view(), fast.view(), s);
             reference::stretch_rect(plain.view(), plain.view(), s);
         }
@@ -156,8 +164,9 @@ TEST_P(RandomBlits, StretchMirrorAndClipMatchReference) {
         paint(src.view(), rng, round % 2 == 0);
         Rect from = random_rect(rng, size);
         Rect dest = random_rect(rng, size);
-        if (round % 5 == 0) dest = {dest.x / 2, dest.y / 2, std::min(2 * from.width, size.width - dest.x / 2),
-                                    std::min(2 * from.height, size.height - dest.y / 2)};
+        if (round % 5 == 0)
+            dest = {dest.x / 2, dest.y / 2, std::min(2 * from.width, size.width - dest.x / 2),
+                    std::min(2 * from.height, size.height - dest.y / 2)};
         Stretch s{dest, from, random_rect(rng, size), round % 3 == 1, round % 4 == 1, std::nullopt};
         if (round % 7 == 0) s.clip = dest;
         if (round % 2 == 1) s.key = key_for(GetParam());
@@ -169,8 +178,10 @@ TEST_P(RandomBlits, StretchMirrorAndClipMatchReference) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, RandomBlits, ::testing::ValuesIn(all_formats),
-                         [](const auto& param_info) { return "bpp" + std::to_string(param_info.param.bits_per_pixel) +
-                                                       "_r" + std::to_string(param_info.param.red_mask); });
+                         [](const auto& param_info) {
+                             return "bpp" + std::to_string(param_info.param.bits_per_pixel) + "_r" +
+                                    std::to_string(param_info.param.red_mask);
+                         });
 
 // Keys under a mask that compares every bit and under one that leaves bits out: the
 // vector kernels compare the two ways differently.
@@ -191,10 +202,14 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
             for (int offset = 0; offset < 3; ++offset) {
                 std::vector<std::uint16_t> s16(80), a16(160), b16(160);
                 std::vector<std::uint32_t> s32(80), a32(160), b32(160);
-                for (auto& p : s16) p = (rng() % 3 == 0) ? 0xF81F : static_cast<std::uint16_t>(rng());
-                for (auto& p : s32) p = (rng() % 3 == 0) ? 0x00FF00FF : static_cast<std::uint32_t>(rng());
-                for (std::size_t i = 0; i < a16.size(); ++i) a16[i] = b16[i] = static_cast<std::uint16_t>(i);
-                for (std::size_t i = 0; i < a32.size(); ++i) a32[i] = b32[i] = static_cast<std::uint32_t>(i);
+                for (auto& p : s16)
+                    p = (rng() % 3 == 0) ? 0xF81F : static_cast<std::uint16_t>(rng());
+                for (auto& p : s32)
+                    p = (rng() % 3 == 0) ? 0x00FF00FF : static_cast<std::uint32_t>(rng());
+                for (std::size_t i = 0; i < a16.size(); ++i)
+                    a16[i] = b16[i] = static_cast<std::uint16_t>(i);
+                for (std::size_t i = 0; i < a32.size(); ++i)
+                    a32[i] = b32[i] = static_cast<std::uint32_t>(i);
                 auto check = [&](const char* what) {
                     ASSERT_EQ(a16, b16) << what << " count " << count << " offset " << offset;
                     ASSERT_EQ(a32, b32) << what << " count " << count << " offset " << offset;
@@ -242,14 +257,14 @@ TEST(RowKernels, EverySetMatchesPlainOnAllLengthsAndOffsets) {
                 for (bool two_rows : {false, true})
                     for (const KernelKeys& key : kernel_keys) {
                         fresh();
-                        k->keyed_double16(&a16[offset], two_rows ? &c16[offset] : nullptr, &s16[offset],
-                                          count, key.key16, key.mask16);
-                        plain.keyed_double16(&b16[offset], two_rows ? &e16[offset] : nullptr, &s16[offset],
-                                             count, key.key16, key.mask16);
-                        k->keyed_double32(&a32[offset], two_rows ? &c32[offset] : nullptr, &s32[offset],
-                                          count, key.key32, key.mask32);
-                        plain.keyed_double32(&b32[offset], two_rows ? &e32[offset] : nullptr, &s32[offset],
-                                             count, key.key32, key.mask32);
+                        k->keyed_double16(&a16[offset], two_rows ? &c16[offset] : nullptr,
+                                          &s16[offset], count, key.key16, key.mask16);
+                        plain.keyed_double16(&b16[offset], two_rows ? &e16[offset] : nullptr,
+                                             &s16[offset], count, key.key16, key.mask16);
+                        k->keyed_double32(&a32[offset], two_rows ? &c32[offset] : nullptr,
+                                          &s32[offset], count, key.key32, key.mask32);
+                        plain.keyed_double32(&b32[offset], two_rows ? &e32[offset] : nullptr,
+                                             &s32[offset], count, key.key32, key.mask32);
                         check("keyed double");
                         ASSERT_EQ(c16, e16);
                         ASSERT_EQ(c32, e32);
@@ -266,19 +281,25 @@ TEST(RowKernels, KeyedBlocksMatchPlainRowByRow) {
         for (int width : {1, 7, 8, 9, 16, 17, 31, 33, 47, 64, 90})
             for (int height : {1, 3})
                 for (const KernelKeys& key : kernel_keys) {
-                    SCOPED_TRACE(std::string(k->name) + " " + std::to_string(width) + "x" + std::to_string(height) +
-                                 " mask " + std::to_string(key.mask32));
+                    SCOPED_TRACE(std::string(k->name) + " " + std::to_string(width) + "x" +
+                                 std::to_string(height) + " mask " + std::to_string(key.mask32));
                     const std::ptrdiff_t pitch = 400;
                     std::vector<std::uint8_t> src(pitch * 4), a(pitch * 4), b(pitch * 4);
-                    for (std::size_t i = 0; i < src.size(); ++i) src[i] = (rng() % 2) ? 0x1F : static_cast<std::uint8_t>(rng());
-                    for (std::size_t i = 0; i < a.size(); ++i) a[i] = b[i] = static_cast<std::uint8_t>(i);
+                    for (std::size_t i = 0; i < src.size(); ++i)
+                        src[i] = (rng() % 2) ? 0x1F : static_cast<std::uint8_t>(rng());
+                    for (std::size_t i = 0; i < a.size(); ++i)
+                        a[i] = b[i] = static_cast<std::uint8_t>(i);
                     const std::uint16_t key16 = 0x1F1F & key.mask16;
                     const std::uint32_t key32 = 0x1F1F1F1F & key.mask32;
-                    k->keyed_block16(&a[6], pitch, &src[2], pitch, width, height, key16, key.mask16);
-                    plain.keyed_block16(&b[6], pitch, &src[2], pitch, width, height, key16, key.mask16);
+                    k->keyed_block16(&a[6], pitch, &src[2], pitch, width, height, key16,
+                                     key.mask16);
+                    plain.keyed_block16(&b[6], pitch, &src[2], pitch, width, height, key16,
+                                        key.mask16);
                     ASSERT_EQ(a, b);
-                    k->keyed_block32(&a[8], pitch, &src[4], pitch, width, height, key32, key.mask32);
-                    plain.keyed_block32(&b[8], pitch, &src[4], pitch, width, height, key32, key.mask32);
+                    k->keyed_block32(&a[8], pitch, &src[4], pitch, width, height, key32,
+                                     key.mask32);
+                    plain.keyed_block32(&b[8], pitch, &src[4], pitch, width, height, key32,
+                                        key.mask32);
                     ASSERT_EQ(a, b);
                 }
 }
@@ -287,7 +308,8 @@ TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
     auto sets = available_row_kernels();
     const RowKernels& plain = *sets.front();
     std::vector<std::uint8_t> src(700);
-    for (std::size_t i = 0; i < src.size(); ++i) src[i] = static_cast<std::uint8_t>(i * 7 + 1);
+    for (std::size_t i = 0; i < src.size(); ++i)
+        src[i] = static_cast<std::uint8_t>(i * 7 + 1);
     for (const RowKernels* k : sets) {
         SCOPED_TRACE(k->name);
         for (int length = 0; length < 300; ++length) {
@@ -298,7 +320,8 @@ TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
             ASSERT_EQ(a, b) << length;
             EXPECT_EQ(a[2], 0);
             if (length > 0) {
-                EXPECT_EQ(a[static_cast<std::size_t>(2 + length)], src[static_cast<std::size_t>(2 + length)]);
+                EXPECT_EQ(a[static_cast<std::size_t>(2 + length)],
+                          src[static_cast<std::size_t>(2 + length)]);
             }
             EXPECT_EQ(a[static_cast<std::size_t>(3 + length)], 0) << length;
         }
@@ -313,8 +336,9 @@ TEST(SampleSteps, EveryStepMatchesTheDivision) {
         int source;
         int dest;
     };
-    const Lengths cases[] = {{1, 1}, {4, 8}, {8, 4}, {3, 7}, {7, 3}, {320, 640}, {640, 640},
-                             {1, 16384}, {16384, 1}, {16383, 16384}, {1 << 30, 5000}, {5000, 1 << 30}};
+    const Lengths cases[] = {{1, 1},     {4, 8},         {8, 4},          {3, 7},
+                             {7, 3},     {320, 640},     {640, 640},      {1, 16384},
+                             {16384, 1}, {16383, 16384}, {1 << 30, 5000}, {5000, 1 << 30}};
     for (const Lengths& c : cases)
         for (bool backward : {false, true}) {
             SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.dest) +
@@ -351,12 +375,18 @@ TEST(StretchPictures, NearestSampleAndMirrorByHand) {
         SCOPED_TRACE(c.name);
         SurfacePixels src = make({c.source_width, 1}, formats::xrgb8888);
         SurfacePixels dst = make({c.dest_width, 1}, formats::xrgb8888);
-        for (int x = 0; x < c.source_width; ++x) set(src.view(), x, 0, static_cast<std::uint32_t>(x + 1));
+        for (int x = 0; x < c.source_width; ++x)
+            set(src.view(), x, 0, static_cast<std::uint32_t>(x + 1));
         stretch_rect(dst.view(), src.view(),
-                     {{0, 0, c.dest_width, 1}, {0, 0, c.source_width, 1}, {0, 0, c.dest_width, 1},
-                      c.mirror, false, std::nullopt});
+                     {{0, 0, c.dest_width, 1},
+                      {0, 0, c.source_width, 1},
+                      {0, 0, c.dest_width, 1},
+                      c.mirror,
+                      false,
+                      std::nullopt});
         std::vector<std::uint32_t> got;
-        for (int x = 0; x < c.dest_width; ++x) got.push_back(at(dst.view(), x, 0));
+        for (int x = 0; x < c.dest_width; ++x)
+            got.push_back(at(dst.view(), x, 0));
         EXPECT_EQ(got, c.expected);
     }
 }
@@ -365,11 +395,16 @@ TEST(StretchPictures, ClippedStretchKeepsEachPixelsSample) {
     // A 2 × 2 picture doubled to 4 × 4, drawn only inside a clip that starts on the second
     // copy of the first column: each drawn pixel is the one the whole picture has there.
     SurfacePixels src = make({2, 2}, formats::rgb565), dst = make({4, 4}, formats::rgb565);
-    set(src.view(), 0, 0, 1); set(src.view(), 1, 0, 2); set(src.view(), 0, 1, 3); set(src.view(), 1, 1, 4);
-    stretch_rect(dst.view(), src.view(), {{0, 0, 4, 4}, {0, 0, 2, 2}, {1, 1, 3, 2}, false, false, std::nullopt});
+    set(src.view(), 0, 0, 1);
+    set(src.view(), 1, 0, 2);
+    set(src.view(), 0, 1, 3);
+    set(src.view(), 1, 1, 4);
+    stretch_rect(dst.view(), src.view(),
+                 {{0, 0, 4, 4}, {0, 0, 2, 2}, {1, 1, 3, 2}, false, false, std::nullopt});
     const std::uint32_t expected[4][4] = {{0, 0, 0, 0}, {0, 1, 2, 2}, {0, 3, 4, 4}, {0, 0, 0, 0}};
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) EXPECT_EQ(at(dst.view(), x, y), expected[y][x]) << x << "," << y;
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(at(dst.view(), x, y), expected[y][x]) << x << "," << y;
 }
 
 } // namespace

@@ -35,7 +35,8 @@ class ScratchCopy {
   public:
     ScratchCopy(const PixelView& src, Rect from) {
         int bytes = src.format.bytes_per_pixel();
-        std::size_t row_bytes = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
+        std::size_t row_bytes =
+            static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
         m_bytes.resize(row_bytes * static_cast<std::size_t>(from.height));
         for (int y = 0; y < from.height; ++y)
             std::memcpy(m_bytes.data() + row_bytes * static_cast<std::size_t>(y),
@@ -62,8 +63,7 @@ void keyed_row_any(std::uint8_t* d, const std::uint8_t* s, int count, int bytes,
 }
 
 // One row of a keyed copy, by the fastest means the key and the format allow.
-void keyed_row(std::uint8_t* d, const std::uint8_t* s, int count, int bytes,
-               const SourceKey& key) {
+void keyed_row(std::uint8_t* d, const std::uint8_t* s, int count, int bytes, const SourceKey& key) {
     const RowKernels& k = row_kernels();
     if (key.is_single() && bytes == 2)
         k.keyed16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<const std::uint16_t*>(s),
@@ -79,11 +79,18 @@ void keyed_row(std::uint8_t* d, const std::uint8_t* s, int count, int bytes,
 void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
     const RowKernels& k = row_kernels();
     switch (bytes) {
-    case 1: std::memset(d, static_cast<int>(value & 0xFF), static_cast<std::size_t>(count)); break;
-    case 2: k.fill16(reinterpret_cast<std::uint16_t*>(d), count, static_cast<std::uint16_t>(value)); break;
-    case 4: k.fill32(reinterpret_cast<std::uint32_t*>(d), count, value); break;
+    case 1:
+        std::memset(d, static_cast<int>(value & 0xFF), static_cast<std::size_t>(count));
+        break;
+    case 2:
+        k.fill16(reinterpret_cast<std::uint16_t*>(d), count, static_cast<std::uint16_t>(value));
+        break;
+    case 4:
+        k.fill32(reinterpret_cast<std::uint32_t*>(d), count, value);
+        break;
     default:
-        for (int x = 0; x < count; ++x) store_pixel(d + x * bytes, bytes, value);
+        for (int x = 0; x < count; ++x)
+            store_pixel(d + x * bytes, bytes, value);
         break;
     }
 }
@@ -138,7 +145,8 @@ class RowResampler {
         m_columns.resize(static_cast<std::size_t>(m_count));
         SampleSteps steps(offset(0), s.source.width, s.dest.width, s.mirror_x);
         m_columns[0] = s.source.x + steps.value();
-        for (std::size_t j = 1; j < m_columns.size(); ++j) m_columns[j] = s.source.x + steps.next();
+        for (std::size_t j = 1; j < m_columns.size(); ++j)
+            m_columns[j] = s.source.x + steps.next();
     }
 
     // Writes two destination rows that sample the same source row: at once when each
@@ -153,10 +161,12 @@ class RowResampler {
         }
         const std::uint8_t* from = s + m_first_column * m_bytes;
         if (m_bytes == 2)
-            k.double_twice16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<std::uint16_t*>(d2),
+            k.double_twice16(reinterpret_cast<std::uint16_t*>(d),
+                             reinterpret_cast<std::uint16_t*>(d2),
                              reinterpret_cast<const std::uint16_t*>(from), m_count / 2);
         else
-            k.double_twice32(reinterpret_cast<std::uint32_t*>(d), reinterpret_cast<std::uint32_t*>(d2),
+            k.double_twice32(reinterpret_cast<std::uint32_t*>(d),
+                             reinterpret_cast<std::uint32_t*>(d2),
                              reinterpret_cast<const std::uint32_t*>(from), m_count / 2);
     }
 
@@ -173,12 +183,14 @@ class RowResampler {
         const RowKernels& k = row_kernels();
         const std::uint8_t* from = s + m_first_column * m_bytes;
         if (m_bytes == 2)
-            k.keyed_double16(reinterpret_cast<std::uint16_t*>(d), reinterpret_cast<std::uint16_t*>(d2),
+            k.keyed_double16(reinterpret_cast<std::uint16_t*>(d),
+                             reinterpret_cast<std::uint16_t*>(d2),
                              reinterpret_cast<const std::uint16_t*>(from), m_count / 2,
                              static_cast<std::uint16_t>(key.low & key.mask),
                              static_cast<std::uint16_t>(key.mask));
         else
-            k.keyed_double32(reinterpret_cast<std::uint32_t*>(d), reinterpret_cast<std::uint32_t*>(d2),
+            k.keyed_double32(reinterpret_cast<std::uint32_t*>(d),
+                             reinterpret_cast<std::uint32_t*>(d2),
                              reinterpret_cast<const std::uint32_t*>(from), m_count / 2,
                              key.low & key.mask, key.mask);
     }
@@ -188,7 +200,8 @@ class RowResampler {
         const RowKernels& k = row_kernels();
         switch (m_mapping) {
         case RowMapping::forward:
-            std::memcpy(d, s + m_first_column * m_bytes, static_cast<std::size_t>(m_count * m_bytes));
+            std::memcpy(d, s + m_first_column * m_bytes,
+                        static_cast<std::size_t>(m_count * m_bytes));
             return;
         case RowMapping::backward: {
             const std::uint8_t* start = s + (m_first_column - m_count + 1) * m_bytes;
@@ -199,7 +212,8 @@ class RowResampler {
                 k.reverse32(reinterpret_cast<std::uint32_t*>(d),
                             reinterpret_cast<const std::uint32_t*>(start), m_count);
             else
-                for (int j = 0; j < m_count; ++j) copy_pixel(d, j, s, m_first_column - j);
+                for (int j = 0; j < m_count; ++j)
+                    copy_pixel(d, j, s, m_first_column - j);
             return;
         }
         case RowMapping::doubled: {
@@ -222,7 +236,9 @@ class RowResampler {
             if (j + 2 * pairs < m_count) copy_pixel(d, m_count - 1, s, m_last_column);
             return;
         }
-        case RowMapping::gathered: gather(d, s); return;
+        case RowMapping::gathered:
+            gather(d, s);
+            return;
         }
     }
 
@@ -245,13 +261,16 @@ class RowResampler {
         if (m_bytes == 2) {
             auto* out = reinterpret_cast<std::uint16_t*>(d);
             const auto* in = reinterpret_cast<const std::uint16_t*>(s);
-            for (int j = 0; j < m_count; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+            for (int j = 0; j < m_count; ++j)
+                out[j] = in[m_columns[static_cast<std::size_t>(j)]];
         } else if (m_bytes == 4) {
             auto* out = reinterpret_cast<std::uint32_t*>(d);
             const auto* in = reinterpret_cast<const std::uint32_t*>(s);
-            for (int j = 0; j < m_count; ++j) out[j] = in[m_columns[static_cast<std::size_t>(j)]];
+            for (int j = 0; j < m_count; ++j)
+                out[j] = in[m_columns[static_cast<std::size_t>(j)]];
         } else {
-            for (int j = 0; j < m_count; ++j) copy_pixel(d, j, s, m_columns[static_cast<std::size_t>(j)]);
+            for (int j = 0; j < m_count; ++j)
+                copy_pixel(d, j, s, m_columns[static_cast<std::size_t>(j)]);
         }
     }
 
@@ -276,22 +295,26 @@ class RowResampler {
 void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from) {
     if (from.is_empty()) return;
     const int bytes = src.format.bytes_per_pixel();
-    const std::size_t row_bytes = static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(from.width) * static_cast<std::size_t>(bytes);
     const Rect dest{to.x, to.y, from.width, from.height};
     if (!share_memory(dst, dest, src, from)) {
         if (rows_contiguous(dst, dest) && rows_contiguous(src, from) && dst.pitch == src.pitch) {
-            std::memcpy(dst.row(to.y), src.row(from.y), row_bytes * static_cast<std::size_t>(from.height));
+            std::memcpy(dst.row(to.y), src.row(from.y),
+                        row_bytes * static_cast<std::size_t>(from.height));
             return;
         }
         for (int y = 0; y < from.height; ++y)
-            std::memcpy(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes, row_bytes);
+            std::memcpy(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes,
+                        row_bytes);
         return;
     }
     // Overlapping: rows in the order that reads every source row before it is written.
     bool upward = dst.row(to.y) > src.row(from.y);
     for (int i = 0; i < from.height; ++i) {
         int y = upward ? from.height - 1 - i : i;
-        std::memmove(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes, row_bytes);
+        std::memmove(dst.row(to.y + y) + to.x * bytes, src.row(from.y + y) + from.x * bytes,
+                     row_bytes);
     }
 }
 
@@ -304,7 +327,8 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
         return;
     }
     const int bytes = src.format.bytes_per_pixel();
-    if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs)) runs = nullptr;
+    if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs))
+        runs = nullptr;
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
     if (!runs) {
@@ -320,7 +344,8 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
         if (runs->is_fragmented(sy)) {
             // Rows tested pixel by pixel go to the kernel as one block.
             int rows = 1;
-            while (i + rows < from.height && runs->is_fragmented(sy + rows)) ++rows;
+            while (i + rows < from.height && runs->is_fragmented(sy + rows))
+                ++rows;
             keyed_block(d, dst.pitch, s, src.pitch, from.width, rows, bytes, key);
             i += rows;
             continue;
@@ -372,7 +397,8 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
         return;
     }
     const int bytes = src.format.bytes_per_pixel();
-    const std::size_t row_bytes = static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes);
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes);
     RowResampler resample(s, area, bytes);
     const bool keyed_doubling = s.key && resample.keys_doubled_rows(*s.key);
     std::vector<std::uint8_t> keyed_scratch(s.key && !keyed_doubling ? row_bytes : 0);

@@ -23,24 +23,28 @@ template <typename P, auto Row>
 inline void keyed_block(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
                         std::ptrdiff_t src_pitch, int width, int height, P key, P mask) {
     for (int y = 0; y < height; ++y)
-        Row(reinterpret_cast<P*>(dst + dst_pitch * y), reinterpret_cast<const P*>(src + src_pitch * y),
-            width, key, mask);
+        Row(reinterpret_cast<P*>(dst + dst_pitch * y),
+            reinterpret_cast<const P*>(src + src_pitch * y), width, key, mask);
 }
 
 template <typename P> void fill_plain(P* dst, int count, P value) {
-    for (int i = 0; i < count; ++i) dst[i] = value;
+    for (int i = 0; i < count; ++i)
+        dst[i] = value;
 }
 
 template <typename P> void reverse_plain(P* dst, const P* src, int count) {
-    for (int i = 0; i < count; ++i) dst[i] = src[count - 1 - i];
+    for (int i = 0; i < count; ++i)
+        dst[i] = src[count - 1 - i];
 }
 
 template <typename P> void double_plain(P* dst, const P* src, int source_count) {
-    for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = src[i];
+    for (int i = 0; i < source_count; ++i)
+        dst[2 * i] = dst[2 * i + 1] = src[i];
 }
 
 template <typename P> void double_twice_plain(P* dst, P* dst2, const P* src, int source_count) {
-    for (int i = 0; i < source_count; ++i) dst[2 * i] = dst[2 * i + 1] = dst2[2 * i] = dst2[2 * i + 1] = src[i];
+    for (int i = 0; i < source_count; ++i)
+        dst[2 * i] = dst[2 * i + 1] = dst2[2 * i] = dst2[2 * i + 1] = src[i];
 }
 
 template <typename P>
@@ -56,7 +60,8 @@ void keyed_double_plain(P* dst, P* dst2, const P* src, int source_count, P key, 
 // loads and stores: a library call per run would cost more than most runs' bytes.
 inline void copy_small(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
     if (n >= 16) {
-        for (std::size_t i = 0; i + 16 < n; i += 16) std::memcpy(d + i, s + i, 16);
+        for (std::size_t i = 0; i + 16 < n; i += 16)
+            std::memcpy(d + i, s + i, 16);
         std::memcpy(d + n - 16, s + n - 16, 16);
     } else if (n >= 8) {
         std::memcpy(d, s, 8);
@@ -76,8 +81,10 @@ void copy_spans_plain(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan
                       int count) {
     for (int i = 0; i < count; ++i) {
         const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
-        if (n > 256) std::memcpy(dst + spans[i].start, src + spans[i].start, n);
-        else copy_small(dst + spans[i].start, src + spans[i].start, n);
+        if (n > 256)
+            std::memcpy(dst + spans[i].start, src + spans[i].start, n);
+        else
+            copy_small(dst + spans[i].start, src + spans[i].start, n);
     }
 }
 
@@ -108,14 +115,21 @@ void keyed_block32_plain(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t*
 
 constexpr RowKernels plain_kernels{
     "plain",
-    keyed_plain<std::uint16_t>, keyed_plain<std::uint32_t>,
-    keyed_block16_plain, keyed_block32_plain,
+    keyed_plain<std::uint16_t>,
+    keyed_plain<std::uint32_t>,
+    keyed_block16_plain,
+    keyed_block32_plain,
     copy_spans_plain,
-    fill16_bytes, fill32_bytes,
-    reverse_plain<std::uint16_t>, reverse_plain<std::uint32_t>,
-    double_plain<std::uint16_t>, double_plain<std::uint32_t>,
-    double_twice_plain<std::uint16_t>, double_twice_plain<std::uint32_t>,
-    keyed_double_plain<std::uint16_t>, keyed_double_plain<std::uint32_t>,
+    fill16_bytes,
+    fill32_bytes,
+    reverse_plain<std::uint16_t>,
+    reverse_plain<std::uint32_t>,
+    double_plain<std::uint16_t>,
+    double_plain<std::uint32_t>,
+    double_twice_plain<std::uint16_t>,
+    double_twice_plain<std::uint32_t>,
+    keyed_double_plain<std::uint16_t>,
+    keyed_double_plain<std::uint32_t>,
 };
 
 #if KIVO_X86
@@ -130,12 +144,15 @@ constexpr RowKernels plain_kernels{
 // keeps the destination's value, any other takes the source's). That vector is read
 // before the row is written, so its load never waits on the stores it overlaps.
 template <typename P> inline __m128i splat_sse2(P value) {
-    if constexpr (sizeof(P) == 2) return _mm_set1_epi16(static_cast<short>(value));
-    else return _mm_set1_epi32(static_cast<int>(value));
+    if constexpr (sizeof(P) == 2)
+        return _mm_set1_epi16(static_cast<short>(value));
+    else
+        return _mm_set1_epi32(static_cast<int>(value));
 }
 
 // The destination vector at `dst` after the keyed copy of the source vector at `src`.
-template <typename P> inline __m128i keyed_vector_sse2(const P* dst, const P* src, __m128i m, __m128i k) {
+template <typename P>
+inline __m128i keyed_vector_sse2(const P* dst, const P* src, __m128i m, __m128i k) {
     __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst));
     __m128i is_key = sizeof(P) == 2 ? _mm_cmpeq_epi16(_mm_and_si128(s, m), k)
@@ -173,7 +190,8 @@ void fill_vector_sse2(std::uint8_t* dst, std::size_t bytes, __m128i value) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 32), value);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i + 48), value);
     }
-    for (; i + 16 <= bytes; i += 16) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), value);
+    for (; i + 16 <= bytes; i += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), value);
     std::memcpy(dst + i, pattern, bytes - i);
 }
 
@@ -198,7 +216,9 @@ inline __m128i reverse_words_sse2(__m128i v) {
     return _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
 }
 
-inline __m128i reverse_dwords_sse2(__m128i v) { return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)); }
+inline __m128i reverse_dwords_sse2(__m128i v) {
+    return _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3));
+}
 
 // dst[i] = src[count - 1 - i] by 16-byte vectors, each turned by `turn`.
 template <typename P, auto Turn> inline void reverse_by_vectors(P* dst, const P* src, int count) {
@@ -214,8 +234,10 @@ template <typename P, auto Turn> inline void reverse_by_vectors(P* dst, const P*
         one(i + 2 * per);
         one(i + 3 * per);
     }
-    for (; i + per <= count; i += per) one(i);
-    for (; i < count; ++i) dst[i] = src[count - 1 - i];
+    for (; i + per <= count; i += per)
+        one(i);
+    for (; i < count; ++i)
+        dst[i] = src[count - 1 - i];
 }
 
 void reverse16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count) {
@@ -299,11 +321,13 @@ void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key, P
         if constexpr (sizeof(P) == 2) {
             is_key = _mm_cmpeq_epi16(_mm_and_si128(s, m), k);
             low = _mm_unpacklo_epi16(s, s), high = _mm_unpackhi_epi16(s, s);
-            low_key = _mm_unpacklo_epi16(is_key, is_key), high_key = _mm_unpackhi_epi16(is_key, is_key);
+            low_key = _mm_unpacklo_epi16(is_key, is_key),
+            high_key = _mm_unpackhi_epi16(is_key, is_key);
         } else {
             is_key = _mm_cmpeq_epi32(_mm_and_si128(s, m), k);
             low = _mm_unpacklo_epi32(s, s), high = _mm_unpackhi_epi32(s, s);
-            low_key = _mm_unpacklo_epi32(is_key, is_key), high_key = _mm_unpackhi_epi32(is_key, is_key);
+            low_key = _mm_unpacklo_epi32(is_key, is_key),
+            high_key = _mm_unpackhi_epi32(is_key, is_key);
         }
         blend_into(dst + 2 * i, low, low_key);
         blend_into(dst + 2 * i + per, high, high_key);
@@ -312,19 +336,27 @@ void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key, P
             blend_into(dst2 + 2 * i + per, high, high_key);
         }
     }
-    keyed_double_plain(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key, mask);
+    keyed_double_plain(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key,
+                       mask);
 }
 
 constexpr RowKernels sse2_kernels{
     "sse2",
-    keyed_sse2<std::uint16_t>, keyed_sse2<std::uint32_t>,
-    keyed_block16_sse2, keyed_block32_sse2,
+    keyed_sse2<std::uint16_t>,
+    keyed_sse2<std::uint32_t>,
+    keyed_block16_sse2,
+    keyed_block32_sse2,
     copy_spans_plain,
-    fill16_sse2, fill32_sse2,
-    reverse16_sse2, reverse32_sse2,
-    double16_sse2, double32_sse2,
-    double_twice16_sse2, double_twice32_sse2,
-    keyed_double_sse2<std::uint16_t>, keyed_double_sse2<std::uint32_t>,
+    fill16_sse2,
+    fill32_sse2,
+    reverse16_sse2,
+    reverse32_sse2,
+    double16_sse2,
+    double32_sse2,
+    double_twice16_sse2,
+    double_twice32_sse2,
+    keyed_double_sse2<std::uint16_t>,
+    keyed_double_sse2<std::uint32_t>,
 };
 
 // ---- AVX2 -------------------------------------------------------------------------------
@@ -337,8 +369,10 @@ constexpr RowKernels sse2_kernels{
 // first), two 32-byte vectors a step; rows shorter than one vector take 16-byte ones.
 // (Helpers rather than lambdas: a lambda does not take its enclosing function's target.)
 template <typename P> KIVO_AVX2_INLINE __m256i splat_avx2(P value) {
-    if constexpr (sizeof(P) == 2) return _mm256_set1_epi16(static_cast<short>(value));
-    else return _mm256_set1_epi32(static_cast<int>(value));
+    if constexpr (sizeof(P) == 2)
+        return _mm256_set1_epi16(static_cast<short>(value));
+    else
+        return _mm256_set1_epi32(static_cast<int>(value));
 }
 
 // The key lanes of `s`; `Masked` is false when every bit of a pixel is compared, which
@@ -346,8 +380,10 @@ template <typename P> KIVO_AVX2_INLINE __m256i splat_avx2(P value) {
 template <typename P, bool Masked>
 KIVO_AVX2_INLINE __m256i key_lanes_avx2(__m256i s, __m256i m, __m256i k) {
     if constexpr (Masked) s = _mm256_and_si256(s, m);
-    if constexpr (sizeof(P) == 2) return _mm256_cmpeq_epi16(s, k);
-    else return _mm256_cmpeq_epi32(s, k);
+    if constexpr (sizeof(P) == 2)
+        return _mm256_cmpeq_epi16(s, k);
+    else
+        return _mm256_cmpeq_epi32(s, k);
 }
 
 // The destination vector at `dst` after the keyed copy of the source vector at `src`.
@@ -385,8 +421,9 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
         return;
     }
     const bool overlaps = count % per != 0;
-    const __m256i last = overlaps ? keyed_vector_avx2<P, Masked>(dst + count - per, src + count - per, m, k)
-                                  : _mm256_setzero_si256();
+    const __m256i last =
+        overlaps ? keyed_vector_avx2<P, Masked>(dst + count - per, src + count - per, m, k)
+                 : _mm256_setzero_si256();
     int i = 0;
     for (; i + 2 * per <= count; i += 2 * per) {
         store_avx2(dst + i, keyed_vector_avx2<P, Masked>(dst + i, src + i, m, k));
@@ -396,10 +433,11 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
     if (overlaps) store_avx2(dst + count - per, last);
 }
 
-template <typename P>
-KIVO_AVX2 void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
-    if (mask == static_cast<P>(~P{0})) keyed_row_avx2<P, false>(dst, src, count, key, mask);
-    else keyed_row_avx2<P, true>(dst, src, count, key, mask);
+template <typename P> KIVO_AVX2 void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
+    if (mask == static_cast<P>(~P{0}))
+        keyed_row_avx2<P, false>(dst, src, count, key, mask);
+    else
+        keyed_row_avx2<P, true>(dst, src, count, key, mask);
 }
 
 KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i value) {
@@ -412,7 +450,8 @@ KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i va
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 64), value);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i + 96), value);
     }
-    for (; i + 32 <= bytes; i += 32) _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), value);
+    for (; i + 32 <= bytes; i += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), value);
     std::memcpy(dst + i, pattern, bytes - i);
 }
 
@@ -446,14 +485,17 @@ KIVO_AVX2 void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int 
         reverse_words_avx2(dst + i + 16, end - 16);
         reverse_words_avx2(dst + i + 24, end - 24);
     }
-    for (; i + 8 <= count; i += 8) reverse_words_avx2(dst + i, src + count - i);
-    for (; i < count; ++i) dst[i] = src[count - 1 - i];
+    for (; i + 8 <= count; i += 8)
+        reverse_words_avx2(dst + i, src + count - i);
+    for (; i < count; ++i)
+        dst[i] = src[count - 1 - i];
 }
 
 // Doubling by unpacks: the quarters of the source vector are put in the order 0, 2, 1, 3
 // first (one vpermq), so that the in-lane unpacks give the doubled pixels in order
 // without a lane exchange per output vector.
-template <typename P> KIVO_AVX2_INLINE void doubled_vectors(const P* src, __m256i& first, __m256i& second) {
+template <typename P>
+KIVO_AVX2_INLINE void doubled_vectors(const P* src, __m256i& first, __m256i& second) {
     __m256i s = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src)),
                                          _MM_SHUFFLE(3, 1, 2, 0));
     if constexpr (sizeof(P) == 2) {
@@ -481,11 +523,15 @@ KIVO_AVX2_INLINE void double_avx2(P* dst, P* dst2, const P* src, int source_coun
         }
     }
     if constexpr (Twice) {
-        if constexpr (sizeof(P) == 2) double_twice16_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
-        else double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+        if constexpr (sizeof(P) == 2)
+            double_twice16_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
+        else
+            double_twice32_sse2(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
     } else {
-        if constexpr (sizeof(P) == 2) double16_sse2(dst + 2 * i, src + i, source_count - i);
-        else double32_sse2(dst + 2 * i, src + i, source_count - i);
+        if constexpr (sizeof(P) == 2)
+            double16_sse2(dst + 2 * i, src + i, source_count - i);
+        else
+            double32_sse2(dst + 2 * i, src + i, source_count - i);
     }
 }
 
@@ -498,8 +544,9 @@ KIVO_AVX2 void double32_avx2(std::uint32_t* dst, const std::uint32_t* src, int s
 }
 
 template <typename P, bool Masked>
-KIVO_AVX2_INLINE void keyed_block_rows_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
-                                            std::ptrdiff_t sp, int w, int h, P key, P mask) {
+KIVO_AVX2_INLINE void keyed_block_rows_avx2(std::uint8_t* d, std::ptrdiff_t dp,
+                                            const std::uint8_t* s, std::ptrdiff_t sp, int w, int h,
+                                            P key, P mask) {
     for (int y = 0; y < h; ++y)
         keyed_row_avx2<P, Masked>(reinterpret_cast<P*>(d + dp * y),
                                   reinterpret_cast<const P*>(s + sp * y), w, key, mask);
@@ -508,8 +555,10 @@ KIVO_AVX2_INLINE void keyed_block_rows_avx2(std::uint8_t* d, std::ptrdiff_t dp, 
 template <typename P>
 KIVO_AVX2_INLINE void keyed_block_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
                                        std::ptrdiff_t sp, int w, int h, P key, P mask) {
-    if (mask == static_cast<P>(~P{0})) keyed_block_rows_avx2<P, false>(d, dp, s, sp, w, h, key, mask);
-    else keyed_block_rows_avx2<P, true>(d, dp, s, sp, w, h, key, mask);
+    if (mask == static_cast<P>(~P{0}))
+        keyed_block_rows_avx2<P, false>(d, dp, s, sp, w, h, key, mask);
+    else
+        keyed_block_rows_avx2<P, true>(d, dp, s, sp, w, h, key, mask);
 }
 
 KIVO_AVX2 void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
@@ -536,14 +585,14 @@ KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
 // The keyed doubling: the source vector's key lanes are found once and doubled with its
 // pixels by the same shuffles, then both are blended into one or two rows.
 template <typename P, bool Masked>
-KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int source_count,
-                                             P key, P mask) {
+KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int source_count, P key,
+                                             P mask) {
     constexpr int per = 32 / sizeof(P);
     const __m256i k = splat_avx2(key), m = splat_avx2(mask);
     int i = 0;
     for (; i + per <= source_count; i += per) {
-        __m256i s = _mm256_permute4x64_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)),
-                                             _MM_SHUFFLE(3, 1, 2, 0));
+        __m256i s = _mm256_permute4x64_epi64(
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i)), _MM_SHUFFLE(3, 1, 2, 0));
         __m256i is_key = key_lanes_avx2<P, Masked>(s, m, k);
         __m256i first, second, first_key, second_key;
         if constexpr (sizeof(P) == 2) {
@@ -559,20 +608,25 @@ KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int 
         for (P* row : rows) {
             if (!row) break;
             P* at = row + 2 * i;
-            store_avx2(at, _mm256_blendv_epi8(first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
-                                              first_key));
-            store_avx2(at + per, _mm256_blendv_epi8(second,
-                                                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + per)),
-                                                    second_key));
+            store_avx2(at, _mm256_blendv_epi8(
+                               first, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at)),
+                               first_key));
+            store_avx2(at + per,
+                       _mm256_blendv_epi8(
+                           second, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + per)),
+                           second_key));
         }
     }
-    keyed_double_sse2(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key, mask);
+    keyed_double_sse2(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key,
+                      mask);
 }
 
 template <typename P>
 KIVO_AVX2 void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
-    if (mask == static_cast<P>(~P{0})) keyed_double_rows_avx2<P, false>(dst, dst2, src, source_count, key, mask);
-    else keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
+    if (mask == static_cast<P>(~P{0}))
+        keyed_double_rows_avx2<P, false>(dst, dst2, src, source_count, key, mask);
+    else
+        keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
 }
 
 KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
@@ -595,14 +649,21 @@ KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const
 
 constexpr RowKernels avx2_kernels{
     "avx2",
-    keyed_avx2<std::uint16_t>, keyed_avx2<std::uint32_t>,
-    keyed_block16_avx2, keyed_block32_avx2,
+    keyed_avx2<std::uint16_t>,
+    keyed_avx2<std::uint32_t>,
+    keyed_block16_avx2,
+    keyed_block32_avx2,
     copy_spans_avx2,
-    fill16_avx2, fill32_avx2,
-    reverse16_avx2, reverse32_sse2,
-    double16_avx2, double32_avx2,
-    double_twice16_avx2, double_twice32_avx2,
-    keyed_double_avx2<std::uint16_t>, keyed_double_avx2<std::uint32_t>,
+    fill16_avx2,
+    fill32_avx2,
+    reverse16_avx2,
+    reverse32_sse2,
+    double16_avx2,
+    double32_avx2,
+    double_twice16_avx2,
+    double_twice32_avx2,
+    keyed_double_avx2<std::uint16_t>,
+    keyed_double_avx2<std::uint32_t>,
 };
 
 bool has_avx2() {

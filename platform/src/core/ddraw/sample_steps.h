@@ -15,8 +15,7 @@ class SampleSteps {
     SampleSteps(int o, int source_length, int dest_length, bool backward)
         : m_denominator(2 * static_cast<std::int64_t>(dest_length)),
           m_whole(source_length / dest_length),
-          m_part(2 * static_cast<std::int64_t>(source_length % dest_length)),
-          m_backward(backward) {
+          m_part(2 * static_cast<std::int64_t>(source_length % dest_length)), m_backward(backward) {
         const std::int64_t numerator = (2 * static_cast<std::int64_t>(o) + 1) * source_length;
         m_value = static_cast<int>(numerator / m_denominator);
         m_remainder = numerator % m_denominator;
