@@ -19,6 +19,10 @@ using fwtest::WindowText;
 class TestWindow : public CWindow {
 public:
     TestWindow(EventLog& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
+    // The window's thread runs this object's ThreadMain and uses its members, so it is ended
+    // while the object is still whole; CWindow's own destructor would end it only after this
+    // part of the object is gone.
+    ~TestWindow() override { Destroy(); }
 
     LRESULT WindowProc(UINT message, WPARAM first, LPARAM second) override {
         if (message == WM_KEYDOWN || message == WM_CLOSE || message == WM_DESTROY)
