@@ -186,4 +186,21 @@ LRESULT CALLBACK Program::procedure(HWND window, UINT message, WPARAM wparam, LP
     return DefWindowProcA(window, message, wparam, lparam);
 }
 
+DialogResource about_template(DWORD extra_style) {
+    DialogResource d;
+    d.style = 0x80C800C0 | extra_style; // WS_POPUP|WS_CAPTION|WS_SYSMENU|DS_MODALFRAME|DS_SETFONT
+    d.cx = 187;
+    d.cy = 65;
+    d.caption = "KIVO SCRIPT";
+    d.font_face = sjis("ＭＳ Ｐゴシック");
+    d.font_point_size = 9;
+    d.controls = {
+        {"BUTTON", "OK", IDOK, 0x50010001, 0, 130, 7, 50, 14},
+        {"STATIC", sjis("バージョン　0.01"), -1, 0x50020000, 0, 7, 7, 111, 9},
+        {"STATIC", sjis("サポート：\r\nKivo Project\r\nhttps://kivo.example/"), -1, 0x50020000, 0, 7,
+         21, 112, 28},
+    };
+    return d;
+}
+
 } // namespace look_test

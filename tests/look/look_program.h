@@ -31,6 +31,9 @@ std::uint32_t xrgb_at(const kivo::panel::RgbaImage& image, int x, int y);
 // Code page 932 text from a UTF-8 literal.
 std::string sjis(const char* utf8);
 
+// The sample program's About dialog template, with `extra_style` added to its style.
+DialogResource about_template(DWORD extra_style = 0);
+
 struct Received {
     UINT message;
     WPARAM wparam;

@@ -17,22 +17,7 @@ namespace panel = kivo::panel;
 
 namespace {
 
-DialogResource about() {
-    DialogResource d;
-    d.style = 0x80C800C0;
-    d.cx = 187;
-    d.cy = 65;
-    d.caption = "KIVO SCRIPT";
-    d.font_face = sjis("ＭＳ Ｐゴシック");
-    d.font_point_size = 9;
-    d.controls = {
-        {"BUTTON", "OK", IDOK, 0x50010001, 0, 130, 7, 50, 14},
-        {"STATIC", sjis("バージョン　0.01"), -1, 0x50020000, 0, 7, 7, 111, 9},
-        {"STATIC", sjis("サポート：\r\nKivo Project\r\nhttps://kivo.example/"), -1, 0x50020000, 0, 7, 21, 112, 28},
-    };
-    return d;
-}
-const ResourceScript resources([] { RegisterDialogResource(MAKEINTRESOURCEA(101), about()); });
+const ResourceScript resources([] { RegisterDialogResource(MAKEINTRESOURCEA(101), about_template()); });
 
 std::atomic<int> about_closed{0};
 std::atomic<int> commands_seen{0};
