@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include <framework/run_state.h>
 #include <framework/system.h>
 
 namespace kivo::framework {
@@ -56,14 +57,10 @@ extern constinit ProcessState state;
 inline HWND MainWindow() { return state.mainWindow.load(std::memory_order_relaxed); }
 inline bool QuitSet() { return state.quit.load(std::memory_order_relaxed) != 0; }
 inline void SetQuit() { state.quit.store(1, std::memory_order_relaxed); }
-inline bool RunOver() { return state.runOver.load(std::memory_order_relaxed) != 0; }
 
 // Carries out every queued window request, newest first; the window thread calls it after
 // each message it dispatches.
 void DrainWindowRequests();
-
-// The stop exception: how Main is made to end when the window is gone or the run is over.
-inline constexpr int kStopException = 0;
 
 // Throws the stop exception on the script thread once the run is over, so that a Main that
 // keeps pumping or waiting returns to the script thread's loop and ends there.

@@ -23,6 +23,8 @@ bool OnScriptThread() {
 
 }  // namespace
 
+bool RunOver() { return state.runOver.load(std::memory_order_relaxed) != 0; }
+
 void StopScriptThreadIfRunOver() {
     if (RunOver() && OnScriptThread()) throw kStopException;
 }

@@ -1,0 +1,21 @@
+# kivo_module(name [DEPENDS lib...] [PRIVATE_DEPENDS lib...])
+#
+# One shape for every module above the platform: `include/<name>/` is its public face,
+# `src/` is private to it, and every .cpp under `src/` is built (a folder, not a name
+# pattern, chooses the sources). Warnings are on, conversions included.
+function(kivo_module name)
+    cmake_parse_arguments(ARG "" "" "DEPENDS;PRIVATE_DEPENDS" ${ARGN})
+    if(NOT IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/include/${name})
+        message(FATAL_ERROR "module ${name}: its public headers belong in include/${name}/")
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+    if(NOT sources)
+        message(FATAL_ERROR "module ${name}: no sources under src/")
+    endif()
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name}
+        PUBLIC $<BUILD_INTERFACE:${CMAKE_CURRENT_SOURCE_DIR}/include>
+        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+    kivo_warnings(${name} STRICT)
+endfunction()
