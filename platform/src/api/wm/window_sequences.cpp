@@ -1,7 +1,7 @@
 // The message sequences of position changes, shared by SetWindowPos, MoveWindow,
 // ShowWindow and DestroyWindow.
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/wm/activation.h"
 #include "core/wm/message_ids.h"
 #include "core/wm/messaging.h"

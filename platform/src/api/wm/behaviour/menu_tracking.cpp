@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <mutex>
 
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/backend.h"
 #include "core/wm/look/look_canvas.h"
 #include "core/wm/look/menu_pictures.h"

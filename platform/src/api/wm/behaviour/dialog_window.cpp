@@ -1,15 +1,15 @@
 // The dialog window class and the modal run of dialogs.
-#include "api/dialog_window.h"
+#include "api/wm/behaviour/dialog_window.h"
 
-#include "api/dialog_state.h"
+#include "api/wm/behaviour/dialog_state.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
 
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/backend.h"
 #include "core/wm/look/system_colors.h"
 #include "core/wm/window_image.h"

@@ -1,5 +1,5 @@
 // Message queues: retrieving, posting, sending, translating and dispatching, and timers.
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/wm/input_state.h"
 #include "core/wm/messaging.h"
 #include "core/wm/window_manager.h"

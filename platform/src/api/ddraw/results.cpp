@@ -1,5 +1,5 @@
 // Core answers as the service's result codes, and pixel formats as DDPIXELFORMAT.
-#include "api/ddraw_objects.h"
+#include "api/ddraw/objects.h"
 
 namespace kivo::ddraw_api {
 

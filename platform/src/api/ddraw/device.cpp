@@ -1,5 +1,5 @@
 // DirectDrawCreateEx and IDirectDraw7.
-#include "api/ddraw_objects.h"
+#include "api/ddraw/objects.h"
 #include "core/ddraw/surface_pixels.h"
 #include "core/kernel/threads.h"
 #include "core/wm/window_manager.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <thread>
 
-#include "api/dialog_window.h"
+#include "api/wm/behaviour/dialog_window.h"
 #include "core/base/handle_table.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/desktop_picture.h"

@@ -2,7 +2,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/base/display.h"
 #include "core/kernel/module.h"
 #include "core/wm/activation.h"

@@ -1,8 +1,8 @@
 // The default window procedure's non-client part: painting the frame, the active and
 // inactive caption, the caption buttons, dragging, minimising and restoring, and entering
 // the menu bar by mouse and keyboard.
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/frame_painter.h"

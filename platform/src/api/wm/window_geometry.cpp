@@ -1,5 +1,5 @@
 // Window and client rectangles, coordinates, positions and the system metrics.
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/base/display.h"
 #include "core/wm/layout.h"
 #include "core/wm/window_manager.h"

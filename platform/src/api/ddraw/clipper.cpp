@@ -1,5 +1,5 @@
 // IDirectDrawClipper.
-#include "api/ddraw_objects.h"
+#include "api/ddraw/objects.h"
 #include "core/kernel/threads.h"
 #include "core/wm/window_manager.h"
 

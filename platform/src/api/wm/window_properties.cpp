@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/wm/window_manager.h"
 
 using namespace kivo;

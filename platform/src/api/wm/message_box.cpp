@@ -1,6 +1,6 @@
 // Message boxes.
-#include "api/dialog_window.h"
-#include "api/window_api.h"
+#include "api/wm/behaviour/dialog_window.h"
+#include "api/wm/window_api.h"
 #include "core/wm/message_boxes.h"
 
 using namespace kivo;

@@ -1,8 +1,8 @@
 // Message boxes shown as dialog windows: the caption, the text, the buttons of the type's
 // set; Enter answers with the default button, Esc and the close box with Cancel (or OK
 // for a box that has only OK).
-#include "api/dialog_window.h"
-#include "api/window_api.h"
+#include "api/wm/behaviour/dialog_window.h"
+#include "api/wm/window_api.h"
 
 using namespace kivo;
 

@@ -1,5 +1,5 @@
 // Invalid regions, painting and the device contexts of windows and the screen.
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/wm/painting.h"
 #include "core/wm/window_image.h"
 

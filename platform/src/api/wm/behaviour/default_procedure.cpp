@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
 #include "core/wm/windows.h"

@@ -1,12 +1,12 @@
 // The keyboard of a modal dialog: Enter presses the focused or the default button, Esc
 // sends IDCANCEL, Tab and the arrows move the focus along the push buttons, Space presses
 // the focused button (on its release), and a button's mnemonic presses it.
-#include "api/dialog_state.h"
+#include "api/wm/behaviour/dialog_state.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/wm/look/label.h"
 
 namespace kivo::api::dialog {

@@ -1,5 +1,5 @@
 // Focus, activation, the foreground, mouse capture, the cursor and the keyboard state.
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/wm/activation.h"
 #include "core/wm/input_state.h"
 #include "core/wm/resource_table.h"

@@ -4,8 +4,8 @@
 // served; Esc puts the window back where the drag began.
 #include <algorithm>
 
-#include "api/window_api.h"
-#include "api/window_look.h"
+#include "api/wm/window_api.h"
+#include "api/wm/behaviour/look.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/modal_wait.h"
 

@@ -1,5 +1,5 @@
 // The program's resource table, and loading menus, icons and cursors.
-#include "api/window_api.h"
+#include "api/wm/window_api.h"
 #include "core/kernel/module.h"
 #include "core/wm/resource_table.h"
 #include "platform/resources.h"

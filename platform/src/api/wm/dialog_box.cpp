@@ -1,6 +1,6 @@
 // Dialog boxes: DialogBoxParamA, EndDialog, MapDialogRect.
-#include "api/dialog_window.h"
-#include "api/window_api.h"
+#include "api/wm/behaviour/dialog_window.h"
+#include "api/wm/window_api.h"
 #include "core/wm/resource_table.h"
 
 using namespace kivo;

@@ -2,7 +2,7 @@
 #include <limits>
 #include <typeinfo>
 
-#include "api/ddraw_objects.h"
+#include "api/ddraw/objects.h"
 #include "core/base/geometry.h"
 #include "core/ddraw/blit_ops.h"
 #include "core/ddraw/surface_dc.h"
