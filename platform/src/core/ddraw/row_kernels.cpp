@@ -255,7 +255,8 @@ void reverse32_sse2(std::uint32_t* dst, const std::uint32_t* src, int count) {
     reverse_by_vectors<std::uint32_t, reverse_dwords_sse2>(dst, src, count);
 }
 
-KIVO_SSE2_INLINE void double16_sse2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
+KIVO_SSE2_INLINE void double16_sse2(std::uint16_t* dst, const std::uint16_t* src,
+                                    int source_count) {
     int i = 0;
     for (; i + 8 <= source_count; i += 8) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -265,7 +266,8 @@ KIVO_SSE2_INLINE void double16_sse2(std::uint16_t* dst, const std::uint16_t* src
     double_plain(dst + 2 * i, src + i, source_count - i);
 }
 
-KIVO_SSE2_INLINE void double32_sse2(std::uint32_t* dst, const std::uint32_t* src, int source_count) {
+KIVO_SSE2_INLINE void double32_sse2(std::uint32_t* dst, const std::uint32_t* src,
+                                    int source_count) {
     int i = 0;
     for (; i + 4 <= source_count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -284,8 +286,8 @@ void keyed_block32_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* 
     keyed_block<std::uint32_t, keyed_sse2<std::uint32_t>>(d, dp, s, sp, w, h, key, mask);
 }
 
-KIVO_SSE2_INLINE void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
-                         int source_count) {
+KIVO_SSE2_INLINE void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2,
+                                          const std::uint16_t* src, int source_count) {
     int i = 0;
     for (; i + 8 <= source_count; i += 8) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -298,8 +300,8 @@ KIVO_SSE2_INLINE void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst
     double_twice_plain(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
 }
 
-KIVO_SSE2_INLINE void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
-                         int source_count) {
+KIVO_SSE2_INLINE void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2,
+                                          const std::uint32_t* src, int source_count) {
     int i = 0;
     for (; i + 4 <= source_count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -313,7 +315,8 @@ KIVO_SSE2_INLINE void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst
 }
 
 // The key is tested on the source vector; its lanes are doubled with the pixels.
-template <typename P> KIVO_SSE2_INLINE void blend_into_sse2(P* row, __m128i pixels, __m128i is_key) {
+template <typename P>
+KIVO_SSE2_INLINE void blend_into_sse2(P* row, __m128i pixels, __m128i is_key) {
     __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
     store_sse2(row, _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, pixels)));
 }
@@ -442,7 +445,8 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
     if (overlaps) store_avx2(dst + count - per, last);
 }
 
-template <typename P> KIVO_AVX2_INLINE void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
+template <typename P>
+KIVO_AVX2_INLINE void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
     if (mask == static_cast<P>(~P{0}))
         keyed_row_avx2<P, false>(dst, src, count, key, mask);
     else
@@ -544,11 +548,13 @@ KIVO_AVX2_INLINE void double_avx2(P* dst, P* dst2, const P* src, int source_coun
     }
 }
 
-KIVO_AVX2_INLINE void double16_avx2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
+KIVO_AVX2_INLINE void double16_avx2(std::uint16_t* dst, const std::uint16_t* src,
+                                    int source_count) {
     double_avx2<std::uint16_t, false>(dst, nullptr, src, source_count);
 }
 
-KIVO_AVX2_INLINE void double32_avx2(std::uint32_t* dst, const std::uint32_t* src, int source_count) {
+KIVO_AVX2_INLINE void double32_avx2(std::uint32_t* dst, const std::uint32_t* src,
+                                    int source_count) {
     double_avx2<std::uint32_t, false>(dst, nullptr, src, source_count);
 }
 
@@ -571,23 +577,23 @@ KIVO_AVX2_INLINE void keyed_block_avx2(std::uint8_t* d, std::ptrdiff_t dp, const
 }
 
 KIVO_AVX2_INLINE void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
-                                  std::ptrdiff_t sp, int w, int h, std::uint16_t key,
-                                  std::uint16_t mask) {
+                                         std::ptrdiff_t sp, int w, int h, std::uint16_t key,
+                                         std::uint16_t mask) {
     keyed_block_avx2<std::uint16_t>(d, dp, s, sp, w, h, key, mask);
 }
 KIVO_AVX2_INLINE void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
-                                  std::ptrdiff_t sp, int w, int h, std::uint32_t key,
-                                  std::uint32_t mask) {
+                                         std::ptrdiff_t sp, int w, int h, std::uint32_t key,
+                                         std::uint32_t mask) {
     keyed_block_avx2<std::uint32_t>(d, dp, s, sp, w, h, key, mask);
 }
 
 KIVO_AVX2_INLINE void double_twice16_avx2(std::uint16_t* dst, std::uint16_t* dst2,
-                                   const std::uint16_t* src, int source_count) {
+                                          const std::uint16_t* src, int source_count) {
     double_avx2<std::uint16_t, true>(dst, dst2, src, source_count);
 }
 
 KIVO_AVX2_INLINE void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
-                                   const std::uint32_t* src, int source_count) {
+                                          const std::uint32_t* src, int source_count) {
     double_avx2<std::uint32_t, true>(dst, dst2, src, source_count);
 }
 
@@ -631,15 +637,16 @@ KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int 
 }
 
 template <typename P>
-KIVO_AVX2_INLINE void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+KIVO_AVX2_INLINE void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key,
+                                        P mask) {
     if (mask == static_cast<P>(~P{0}))
         keyed_double_rows_avx2<P, false>(dst, dst2, src, source_count, key, mask);
     else
         keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
 }
 
-KIVO_AVX2_INLINE void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
-                               int count) {
+KIVO_AVX2_INLINE void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                      const ByteSpan* spans, int count) {
     for (int i = 0; i < count; ++i) {
         std::uint8_t* d = dst + spans[i].start;
         const std::uint8_t* s = src + spans[i].start;
