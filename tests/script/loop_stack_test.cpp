@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include <framework/system.h>
 #include <script/loop_stack.h>
 #include <testing/wm_panel.h>
 
@@ -127,6 +128,31 @@ TEST(LoopStackDeathTest, The99thPushFitsAndThe100thShowsItsBoxAndExitsWithZero) 
             std::_Exit(3);
         },
         ::testing::ExitedWithCode(0), kBoxPattern);
+}
+
+// A program's main script that nests loops without end, on the script thread while the
+// window thread runs.
+class NestingApp : public CSystem {
+  public:
+    void Main() override {
+        for (;;)
+            LoopPush(0);
+    }
+};
+
+TEST(LoopStackDeathTest, ARunningProgramsScriptNestingTooDeepEndsTheProcessWithZero) {
+    EXPECT_EXIT(
+        {
+            ReportBoxesAtExit();
+            static NestingApp app;
+            char commandLine[] = "";
+            WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
+            std::fputs("the run returned\n", stderr);
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0),
+        "caption 83478389815b text 838b815b837682cc836c8358836782aa91bd82b782ac82dc82b78142\n"
+        "exited\n$");
 }
 
 TEST(LoopStackDeathTest, EntriesGivenBackMakeRoomAgain) {
