@@ -1,5 +1,6 @@
 // DirectDrawCreateEx and IDirectDraw7.
 #include "api/ddraw_objects.h"
+#include "core/ddraw/faults.h"
 #include "core/ddraw/surface_pixels.h"
 #include "core/kernel/threads.h"
 #include "core/wm/window_manager.h"
@@ -12,6 +13,7 @@ HRESULT WINAPI DirectDrawCreateEx(GUID* guid, LPVOID* object, REFIID iid, IUnkno
     if (!object) return DDERR_INVALIDPARAMS;
     *object = nullptr;
     if (guid || outer || !(iid == IID_IDirectDraw7)) return DDERR_INVALIDPARAMS;
+    if (HRESULT planned = planned_failure(ddraw::FailingCall::create_object)) return planned;
     *object = static_cast<IDirectDraw7*>(new DirectDrawObject);
     return DD_OK;
 }
@@ -69,6 +71,18 @@ HRESULT read_request(const DDSURFACEDESC2& desc, ddraw::SurfaceRequest& request)
     return DD_OK;
 }
 
+ddraw::FailingCall failing_call_for(ddraw::SurfaceRequest::Kind kind) {
+    switch (kind) {
+    case ddraw::SurfaceRequest::Kind::primary:
+        return ddraw::FailingCall::primary_surface;
+    case ddraw::SurfaceRequest::Kind::flipping_primary:
+        return ddraw::FailingCall::flipping_primary_surface;
+    case ddraw::SurfaceRequest::Kind::offscreen:
+        break;
+    }
+    return ddraw::FailingCall::offscreen_surface;
+}
+
 } // namespace
 
 HRESULT DirectDrawObject::QueryInterface(REFIID iid, LPVOID* object) {
@@ -89,6 +103,7 @@ HRESULT DirectDrawObject::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clippe
     if (!clipper) return DDERR_INVALIDPARAMS;
     *clipper = nullptr;
     if (flags != 0 || outer) return DDERR_INVALIDPARAMS;
+    if (HRESULT planned = planned_failure(ddraw::FailingCall::clipper)) return planned;
     *clipper = new ClipperObject;
     return DD_OK;
 }
@@ -101,6 +116,7 @@ HRESULT DirectDrawObject::CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFA
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2) || outer) return DDERR_INVALIDPARAMS;
     ddraw::SurfaceRequest request;
     if (HRESULT refused = read_request(*desc, request); refused != DD_OK) return refused;
+    if (HRESULT planned = planned_failure(failing_call_for(request.kind))) return planned;
 
     std::shared_ptr<ddraw::Surface> core;
     if (ddraw::Result r = m_device.create_surface(request, core); r != ddraw::Result::ok)
@@ -146,6 +162,10 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
     if (normal == exclusive || exclusive != full_screen) return DDERR_INVALIDPARAMS;
     if (exclusive && !is_live_window(window)) return DDERR_INVALIDPARAMS;
     if (window && !is_live_window(window)) return DDERR_INVALIDPARAMS;
+    if (HRESULT planned =
+            planned_failure(exclusive ? ddraw::FailingCall::exclusive_cooperative_level
+                                      : ddraw::FailingCall::normal_cooperative_level))
+        return planned;
     return to_hresult(m_device.set_cooperative_level(
         exclusive ? ddraw::CooperativeLevel::exclusive : ddraw::CooperativeLevel::normal));
 }

@@ -8,17 +8,31 @@
 
 #include "core/ddraw/clipper.h"
 #include "core/ddraw/device.h"
+#include "core/ddraw/faults.h"
 #include "core/ddraw/surface.h"
 #include "platform/ddraw.h"
 
 namespace kivo::ddraw_api {
 
+// How many objects of each interface are alive now, for the test panel's leak checks.
+struct LiveObjects {
+    std::atomic<int> directdraw{0};
+    std::atomic<int> surfaces{0}; // a flipping chain counts its front and its back buffer
+    std::atomic<int> clippers{0};
+};
+LiveObjects& live_objects();
+
 HRESULT to_hresult(ddraw::Result result);
+// The result a planned failure of the test panel makes the call answer, or DD_OK.
+inline HRESULT planned_failure(ddraw::FailingCall call) {
+    return static_cast<HRESULT>(ddraw::take_planned_failure(call));
+}
 void describe_format(const PixelFormat& format, DDPIXELFORMAT& out);
 
 class ClipperObject final : public IDirectDrawClipper {
   public:
-    ClipperObject() : m_core(std::make_shared<ddraw::Clipper>()) {}
+    ClipperObject() : m_core(std::make_shared<ddraw::Clipper>()) { ++live_objects().clippers; }
+    ~ClipperObject() override { --live_objects().clippers; }
     HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
     ULONG AddRef() override;
     ULONG Release() override;
@@ -77,6 +91,8 @@ class SurfaceObject final : public IDirectDrawSurface7 {
 
 class DirectDrawObject final : public IDirectDraw7 {
   public:
+    DirectDrawObject() { ++live_objects().directdraw; }
+    ~DirectDrawObject() override { --live_objects().directdraw; }
     HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
     ULONG AddRef() override;
     ULONG Release() override;

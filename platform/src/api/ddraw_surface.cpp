@@ -40,9 +40,12 @@ SurfaceObject* surface_object(IDirectDrawSurface7* surface) {
 }
 
 SurfaceObject::SurfaceObject(std::shared_ptr<ddraw::Surface> core, DWORD caps)
-    : m_core(std::move(core)), m_caps(caps) {}
+    : m_core(std::move(core)), m_caps(caps) {
+    ++live_objects().surfaces;
+}
 
 SurfaceObject::~SurfaceObject() {
+    --live_objects().surfaces;
     if (m_dc) ddraw::close_surface_dc(*m_core, m_dc);
     if (m_clipper) m_clipper->Release();
     if (m_back) m_back->Release();
@@ -120,6 +123,7 @@ HRESULT SurfaceObject::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7*
     if (!caps || !surface) return DDERR_INVALIDPARAMS;
     *surface = nullptr;
     if (!m_back || caps->dwCaps == 0 || (caps->dwCaps & ~m_back->m_caps)) return DDERR_NOTFOUND;
+    if (HRESULT planned = planned_failure(ddraw::FailingCall::back_buffer)) return planned;
     m_back->AddRef();
     *surface = m_back;
     return DD_OK;
@@ -155,6 +159,7 @@ HRESULT SurfaceObject::GetDC(HDC* dc) {
     kernel::checkpoint();
     if (!dc) return DDERR_INVALIDPARAMS;
     *dc = nullptr;
+    if (HRESULT planned = planned_failure(ddraw::FailingCall::device_context)) return planned;
     HDC made = nullptr;
     if (ddraw::Result r = ddraw::open_surface_dc(m_core, made); r != ddraw::Result::ok)
         return to_hresult(r);
@@ -206,6 +211,7 @@ HRESULT SurfaceObject::IsLost() {
 HRESULT SurfaceObject::Lock(LPRECT rect, LPDDSURFACEDESC2 desc, DWORD flags, HANDLE /*event*/) {
     kernel::checkpoint();
     if (!desc || desc->dwSize != sizeof(DDSURFACEDESC2)) return DDERR_INVALIDPARAMS;
+    if (HRESULT planned = planned_failure(ddraw::FailingCall::lock)) return planned;
     ddraw::LockedPixels locked{};
     if (ddraw::Result r = m_core->lock(rect_of(rect), flags & DDLOCK_READONLY, locked);
         r != ddraw::Result::ok)

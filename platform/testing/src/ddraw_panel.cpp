@@ -27,6 +27,23 @@ void refuse_display_mode(int width, int height, int bits_per_pixel) {
 
 void refuse_display_depth(int bits_per_pixel) { Display::instance().refuse_depth(bits_per_pixel); }
 
+void refuse_all_display_modes() {
+    for (int bits : {8, 16, 24, 32})
+        Display::instance().refuse_depth(bits);
+}
+
+void fail(FailingCall call, const Failure& failure) {
+    kivo::ddraw::plan_failure(call, {failure.pass, failure.times, failure.result});
+}
+
+int failures_answered(FailingCall call) {
+    return kivo::ddraw::planned_failures_answered(call);
+}
+
+void clear_failures() {
+    kivo::ddraw::clear_planned_failures();
+}
+
 void accept_all_display_modes() { Display::instance().reset_refusals(); }
 
 std::optional<DisplayMode> current_display_mode() { return Display::instance().current_mode(); }
