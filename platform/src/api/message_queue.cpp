@@ -55,6 +55,19 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max, 
     return TRUE;
 }
 
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    kernel::checkpoint();
+    if (count != 0) {
+        fail(ERROR_INVALID_PARAMETER);
+        return WAIT_FAILED;
+    }
+    const bool arrived = wm::wait_for_message(
+        milliseconds == INFINITE ? std::nullopt : std::optional<std::uint32_t>(milliseconds));
+    // A termination request that ended the wait ends the thread here.
+    kernel::checkpoint();
+    return arrived ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+}
+
 BOOL PostMessageA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     kernel::checkpoint();
     // A post to no window goes to the calling thread, as a thread message.
