@@ -115,6 +115,15 @@ std::shared_ptr<Window> find_window(std::uintptr_t handle) {
     return state().windows.get(handle);
 }
 
+std::size_t program_window_count() {
+    State& s = state();
+    Lock lock(s.mutex);
+    std::size_t count = s.windows.size();
+    if (s.desktop && s.windows.contains(s.desktop)) --count;
+    if (s.other_application && s.windows.contains(s.other_application)) --count;
+    return count;
+}
+
 bool same_name(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };

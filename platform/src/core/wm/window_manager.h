@@ -59,6 +59,10 @@ void wait(Lock& lock, ThreadQueue& queue, std::optional<std::uint32_t> timeout_m
 // A live window (not being destroyed past WM_NCDESTROY), or null.
 std::shared_ptr<Window> find_window(std::uintptr_t handle);
 
+// How many windows the program has (owned windows, dialogs and message boxes too; the desktop
+// and the stand-in for other programs' windows are not counted).
+std::size_t program_window_count();
+
 // Classes. Names compare ignoring ASCII case.
 std::shared_ptr<WindowClass> find_class(std::string_view name);
 
