@@ -64,7 +64,6 @@ void ShownWindow::set_resizable(bool resizable) {
 }
 
 Rect ShownWindow::desktop_moved(Point position) {
-    if (m_minimized) return {};
     if (position.x == m_frame.x && position.y == m_frame.y) return {};
     m_frame.x = position.x;
     m_frame.y = position.y;
@@ -72,7 +71,6 @@ Rect ShownWindow::desktop_moved(Point position) {
 }
 
 Rect ShownWindow::desktop_resized(Size size) {
-    if (m_minimized) return {};
     if (size.width == m_frame.width && size.height == m_frame.height) return {};
     m_frame.width = size.width;
     m_frame.height = size.height;

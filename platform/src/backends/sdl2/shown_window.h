@@ -49,6 +49,7 @@ class ShownWindow {
     void set_resizable(bool resizable);
     // The desktop moved or resized the SDL window; returns the frame to report to the
     // window manager, or an empty rectangle when it is only the echo of our own request.
+    // While minimised too: the window manager keeps it as the place to come back to.
     Rect desktop_moved(Point position);
     Rect desktop_resized(Size size);
 
