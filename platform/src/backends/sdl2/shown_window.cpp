@@ -30,6 +30,10 @@ void ShownWindow::place(Rect frame, bool visible, bool minimized) {
         if (minimized) SDL_MinimizeWindow(m_window);
         else SDL_RestoreWindow(m_window);
         m_minimized = minimized;
+        if (minimized)
+            m_minimize_asked = std::chrono::steady_clock::now();
+        else
+            m_minimize_asked.reset();
     }
     if (minimized) {
         if (visible != m_visible) {
@@ -47,6 +51,13 @@ void ShownWindow::place(Rect frame, bool visible, bool minimized) {
         else SDL_HideWindow(m_window);
         m_visible = visible;
     }
+}
+
+bool ShownWindow::minimize_refused(std::chrono::steady_clock::time_point now,
+                                   std::chrono::milliseconds limit) {
+    if (!m_minimize_asked || now - *m_minimize_asked < limit) return false;
+    m_minimize_asked.reset();
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
 }
 
 void ShownWindow::set_title(const std::string& utf8) {
