@@ -5,18 +5,6 @@
 
 namespace kivo::ddraw_api {
 
-HRESULT ClipperObject::QueryInterface(REFIID iid, LPVOID* object) {
-    return query_interface(this, IID_IDirectDrawClipper, iid, object);
-}
-
-ULONG ClipperObject::AddRef() { return ++m_references; }
-
-ULONG ClipperObject::Release() {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT ClipperObject::SetHWnd(DWORD flags, HWND window) {
     kernel::checkpoint();
     if (flags != 0) return DDERR_INVALIDPARAMS;

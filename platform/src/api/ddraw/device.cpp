@@ -85,18 +85,6 @@ ddraw::FailingCall failing_call_for(ddraw::SurfaceRequest::Kind kind) {
 
 } // namespace
 
-HRESULT DirectDrawObject::QueryInterface(REFIID iid, LPVOID* object) {
-    return query_interface(this, IID_IDirectDraw7, iid, object);
-}
-
-ULONG DirectDrawObject::AddRef() { return ++m_references; }
-
-ULONG DirectDrawObject::Release() {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT DirectDrawObject::CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper,
                                         IUnknown* outer) {
     kernel::checkpoint();

@@ -1,5 +1,5 @@
-// The objects behind the DirectDraw interfaces: each counts its references and holds its
-// core object. A surface holds a reference to its clipper, and the front buffer of a
+// The objects behind the DirectDraw interfaces: each counts its references (CountedObject)
+// and holds its core object. A surface holds a reference to its clipper, and the front buffer of a
 // flipping chain one to its back buffer.
 #pragma once
 
@@ -29,31 +29,60 @@ inline HRESULT planned_failure(ddraw::FailingCall call) {
 }
 void describe_format(const PixelFormat& format, DDPIXELFORMAT& out);
 
-class ClipperObject final : public IDirectDrawClipper {
+// The one interface besides IUnknown that each object answers to.
+template <typename Interface> struct InterfaceId;
+template <> struct InterfaceId<IDirectDraw7> { static constexpr IID value = IID_IDirectDraw7; };
+template <> struct InterfaceId<IDirectDrawSurface7> {
+    static constexpr IID value = IID_IDirectDrawSurface7;
+};
+template <> struct InterfaceId<IDirectDrawClipper> {
+    static constexpr IID value = IID_IDirectDrawClipper;
+};
+
+// What every object behind an interface shares: a reference count that starts at one and
+// deletes the object when the last reference is released, and QueryInterface for its own
+// interface and IUnknown.
+template <typename Interface> class CountedObject : public Interface {
+  public:
+    HRESULT QueryInterface(REFIID iid, LPVOID* object) final {
+        if (!object) return E_POINTER;
+        if (!(iid == InterfaceId<Interface>::value) && !(iid == IID_IUnknown)) {
+            *object = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        *object = static_cast<Interface*>(this);
+        return S_OK;
+    }
+    ULONG AddRef() final { return ++m_references; }
+    ULONG Release() final {
+        const ULONG left = --m_references;
+        if (left == 0) delete this;
+        return left;
+    }
+
+  private:
+    std::atomic<ULONG> m_references{1};
+};
+
+class ClipperObject final : public CountedObject<IDirectDrawClipper> {
   public:
     ClipperObject() : m_core(std::make_shared<ddraw::Clipper>()) { ++live_objects().clippers; }
     ~ClipperObject() override { --live_objects().clippers; }
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT SetHWnd(DWORD flags, HWND window) override;
     HRESULT GetHWnd(HWND* window) override;
 
     const std::shared_ptr<ddraw::Clipper>& core() const { return m_core; }
 
   private:
-    std::atomic<ULONG> m_references{1};
     std::shared_ptr<ddraw::Clipper> m_core;
 };
 
-class SurfaceObject final : public IDirectDrawSurface7 {
+class SurfaceObject final : public CountedObject<IDirectDrawSurface7> {
   public:
     SurfaceObject(std::shared_ptr<ddraw::Surface> core, DWORD caps);
     ~SurfaceObject() override;
 
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE7 source, LPRECT source_rect, DWORD flags,
                 LPDDBLTFX fx) override;
     HRESULT BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LPRECT source_rect,
@@ -81,7 +110,6 @@ class SurfaceObject final : public IDirectDrawSurface7 {
   private:
     void describe(DDSURFACEDESC2& desc) const;
 
-    std::atomic<ULONG> m_references{1};
     std::shared_ptr<ddraw::Surface> m_core;
     const DWORD m_caps;
     SurfaceObject* m_back = nullptr;
@@ -89,13 +117,10 @@ class SurfaceObject final : public IDirectDrawSurface7 {
     HDC m_dc = nullptr;
 };
 
-class DirectDrawObject final : public IDirectDraw7 {
+class DirectDrawObject final : public CountedObject<IDirectDraw7> {
   public:
     DirectDrawObject() { ++live_objects().directdraw; }
     ~DirectDrawObject() override { --live_objects().directdraw; }
-    HRESULT QueryInterface(REFIID iid, LPVOID* object) override;
-    ULONG AddRef() override;
-    ULONG Release() override;
     HRESULT CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) override;
     HRESULT CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
                           IUnknown* outer) override;
@@ -106,24 +131,10 @@ class DirectDrawObject final : public IDirectDraw7 {
                            DWORD flags) override;
 
   private:
-    std::atomic<ULONG> m_references{1};
     ddraw::Device m_device;
 };
 
 // The object behind an interface pointer, or null for one that is not ours.
 SurfaceObject* surface_object(IDirectDrawSurface7* surface);
-
-// QueryInterface for an object with one interface besides IUnknown.
-template <typename Object>
-HRESULT query_interface(Object* self, REFIID own, REFIID iid, LPVOID* object) {
-    if (!object) return E_POINTER;
-    if (!(iid == own) && !(iid == IID_IUnknown)) {
-        *object = nullptr;
-        return E_NOINTERFACE;
-    }
-    self->AddRef();
-    *object = self;
-    return S_OK;
-}
 
 } // namespace kivo::ddraw_api

@@ -51,18 +51,6 @@ SurfaceObject::~SurfaceObject() {
     if (m_back) m_back->Release();
 }
 
-HRESULT SurfaceObject::QueryInterface(REFIID iid, LPVOID* object) {
-    return query_interface(this, IID_IDirectDrawSurface7, iid, object);
-}
-
-ULONG SurfaceObject::AddRef() { return ++m_references; }
-
-ULONG SurfaceObject::Release() {
-    ULONG left = --m_references;
-    if (left == 0) delete this;
-    return left;
-}
-
 HRESULT SurfaceObject::Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE7 source, LPRECT source_rect,
                            DWORD flags, LPDDBLTFX fx) {
     kernel::checkpoint();

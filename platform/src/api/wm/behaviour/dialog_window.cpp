@@ -30,17 +30,12 @@ void paint_client(HWND window, const DialogState& state, wm::look::Which which) 
     const Rect client = record->client().translated(-record->frame.x, -record->frame.y);
     const Point origin{client.x, client.y};
     const auto shown_pressed = state.pressed_inside ? state.pressed : std::nullopt;
-    std::shared_ptr<wm::WindowImage::Buffer> buffer;
-    Rect dirty;
-    {
-        const wm::ImagePixels held(*record->image);
-        buffer = held.buffer();
-        wm::look::LookCanvas canvas(held.view(), client);
+    wm::paint_held(*record->image, [&](const PixelView& image) {
+        wm::look::LookCanvas canvas(image, client);
         if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
         wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
-        dirty = canvas.dirty();
-    }
-    if (!dirty.is_empty()) backend().window_image_changed(value_of(window), buffer->view, dirty);
+        return canvas.dirty();
+    }).report();
 }
 
 void click(HWND window, const DialogState& state, std::size_t control) {
@@ -87,11 +82,6 @@ void forget(HWND dialog) {
     dialogs().windows.erase(value_of(dialog));
 }
 
-Point client_point(LPARAM lparam) {
-    return {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam))),
-            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lparam)))};
-}
-
 // What the platform's default dialog handling does with a message the dialog procedure
 // left alone.
 LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, WPARAM wparam,
@@ -105,7 +95,7 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
         return 0;
     }
     case WM_LBUTTONDOWN:
-        if (auto button = wm::look::button_at(state.design, client_point(lparam))) {
+        if (auto button = wm::look::button_at(state.design, api::point_from_lparam(lparam))) {
             state.pressed = button;
             state.pressed_inside = true;
             state.pressed_by_space = false;
@@ -116,7 +106,8 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
         return 0;
     case WM_MOUSEMOVE:
         if (state.pressed && !state.pressed_by_space) {
-            const bool inside = state.design.controls[*state.pressed].rect.contains(client_point(lparam));
+            const bool inside =
+                state.design.controls[*state.pressed].rect.contains(api::point_from_lparam(lparam));
             if (inside != state.pressed_inside) {
                 state.pressed_inside = inside;
                 paint_client(dialog, state, wm::look::Which::buttons);
@@ -126,7 +117,8 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
     case WM_LBUTTONUP:
         if (state.pressed && !state.pressed_by_space) {
             const std::size_t button = *state.pressed;
-            const bool inside = state.design.controls[button].rect.contains(client_point(lparam));
+            const bool inside =
+                state.design.controls[button].rect.contains(api::point_from_lparam(lparam));
             state.pressed.reset();
             state.pressed_inside = false;
             if (GetCapture() == dialog) ReleaseCapture();

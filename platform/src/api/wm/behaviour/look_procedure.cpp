@@ -35,8 +35,8 @@ Rect slot_for(const wm::Window& record, LRESULT hit) {
 // Holds a caption button down while the left button is, pressed-looking while the cursor
 // is over it; true when the button was released over it.
 POINT screen_point(LPARAM lparam) {
-    return {static_cast<SHORT>(LOWORD(static_cast<DWORD_PTR>(lparam))),
-            static_cast<SHORT>(HIWORD(static_cast<DWORD_PTR>(lparam)))};
+    const Point point = api::point_from_lparam(lparam);
+    return {point.x, point.y};
 }
 
 bool track_caption_button(HWND window, LRESULT hit) {

@@ -196,16 +196,11 @@ class MenuTracker {
         if (!level.window) return;
         auto record = wm::snapshot(value_of(level.window));
         if (!record || !record->image) return;
-        std::shared_ptr<wm::WindowImage::Buffer> buffer;
-        Rect dirty;
-        {
-            const wm::ImagePixels held(*record->image);
-            buffer = held.buffer();
-            wm::look::LookCanvas canvas(held.view(), {0, 0, held.view().width, held.view().height});
+        wm::paint_held(*record->image, [&](const PixelView& image) {
+            wm::look::LookCanvas canvas(image, {0, 0, image.width, image.height});
             wm::look::paint_popup(canvas, level.rows, level.row);
-            dirty = canvas.dirty();
-        }
-        if (!dirty.is_empty()) backend().window_image_changed(value_of(level.window), buffer->view, dirty);
+            return canvas.dirty();
+        }).report();
     }
 
     void select_row(std::size_t k, std::optional<std::size_t> row) {
