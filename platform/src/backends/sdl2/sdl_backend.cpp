@@ -157,6 +157,7 @@ void SdlBackend::wait_for_events(int timeout_ms) {
         follow_full_screen();
         follow_window_updates();
         const bool handled = handle_pending_events();
+        follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
         return std::pair{handled, show_pictures()};
@@ -226,6 +227,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        window->desktop_minimized();
         // The desktop minimised or restored it (its task bar, a key): as the caption's
         // buttons do, unless it is only the echo of the window manager's own change.
         if (!is_minimized(window->handle()))
@@ -328,6 +330,16 @@ void SdlBackend::follow_full_screen() {
         }
     }
     m_needs_present = true;
+}
+
+void SdlBackend::follow_refused_minimizes() {
+    // A desktop without a window manager cannot minimise a window: it would stay on the
+    // screen, no longer drawn, with nothing to bring it back. It is restored instead.
+    constexpr std::chrono::milliseconds limit{1000};
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [handle, window] : m_windows)
+        if (window->minimize_refused(now, limit) && is_minimized(handle))
+            wm::post(handle, wm::msg::sys_command, command_restore, 0);
 }
 
 void SdlBackend::follow_focus() {
