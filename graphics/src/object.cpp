@@ -132,6 +132,7 @@ int XDRAW::InitDirectDraw(HWND window, int spriteCount) {
         state.bg2Dib = CreateDIB(state.width, state.height, 24, &state.bg2Bits);
         DeleteDib(state.backDib, state.backBits);
         state.backDib = CreateDIB(state.width, state.height, state.depth, &state.backBits);
+        state.backDibDepth = 0; // made at the display depth: the build puts it in step
         for (int i = 0; i < spriteCount; ++i) {
             DeleteDib(state.spriteDibs[i], state.spriteBits[i]);
             state.spriteDibs[i] = CreateDIB(state.width, state.height, 24, &state.spriteBits[i]);
