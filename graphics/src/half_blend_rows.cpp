@@ -1,5 +1,9 @@
 #include "half_blend_rows.h"
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define KIVO_HALF_BLEND_AVX2 1
+#endif
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -33,6 +37,54 @@ inline void Store(void* p, __m128i v) {
 }
 #endif
 
+#if defined(KIVO_HALF_BLEND_AVX2)
+// 32 bytes a step where the processor has AVX2; the 16-byte kernels finish the row.
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// 16-bit lanes: halve both with one shift and mask, add, keep the destination where the
+// source equals the key. Pixel pairs in 32-bit words mix the same way (the mask clears the
+// bit a 32-bit shift would carry across), only the key test is by word.
+template <bool kPairs>
+__attribute__((target("avx2"))) std::size_t Mix16Avx2(std::uint8_t* destination,
+                                                      const std::uint8_t* source, std::size_t bytes,
+                                                      std::uint32_t key, std::uint16_t mask) {
+    const __m256i keys = kPairs ? _mm256_set1_epi32(static_cast<int>(key))
+                                : _mm256_set1_epi16(static_cast<short>(key));
+    const __m256i half = _mm256_set1_epi16(static_cast<short>(mask));
+    std::size_t i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
+        const __m256i mixed = _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 1), half),
+                                               _mm256_and_si256(_mm256_srli_epi16(s, 1), half));
+        const __m256i keep = kPairs ? _mm256_cmpeq_epi32(s, keys) : _mm256_cmpeq_epi16(s, keys);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
+                            _mm256_blendv_epi8(mixed, d, keep));
+    }
+    return i;
+}
+
+// 8 bits a channel in 32-bit pixels: the mean of the two values' channels with their lowest
+// bits cleared is exactly the sum of the halves; the fourth byte is cleared by the mask.
+__attribute__((target("avx2"))) std::size_t Mix32Avx2(std::uint32_t* destination,
+                                                      const std::uint32_t* source,
+                                                      std::size_t pixels, std::uint32_t key) {
+    const __m256i keys = _mm256_set1_epi32(static_cast<int>(key & 0xFFFFFFu));
+    const __m256i low24 = _mm256_set1_epi32(0xFFFFFF);
+    const __m256i even = _mm256_set1_epi32(0xFEFEFE);
+    std::size_t i = 0;
+    for (; i + 8 <= pixels; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
+        const __m256i mixed = _mm256_avg_epu8(_mm256_and_si256(d, even), _mm256_and_si256(s, even));
+        const __m256i keep = _mm256_cmpeq_epi32(_mm256_and_si256(s, low24), keys);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
+                            _mm256_blendv_epi8(mixed, d, keep));
+    }
+    return i;
+}
+#endif
+
 } // namespace
 
 void Rgb565PairsPlain(std::uint32_t* destination, const std::uint32_t* source, std::size_t words,
@@ -46,6 +98,14 @@ void Rgb565PairsPlain(std::uint32_t* destination, const std::uint32_t* source, s
 void Rgb565Pairs(std::uint32_t* destination, const std::uint32_t* source, std::size_t words,
                  std::uint16_t key) {
     std::size_t i = 0;
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) {
+        i = Mix16Avx2<true>(reinterpret_cast<std::uint8_t*>(destination),
+                            reinterpret_cast<const std::uint8_t*>(source), words * 4,
+                            key * 0x10001u, 0x7BEF) /
+            4;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i keyPair = _mm_set1_epi32(static_cast<int>(key * 0x10001u));
     const __m128i half = _mm_set1_epi32(static_cast<int>(kHalf565Pair));
@@ -72,6 +132,13 @@ void Pixels16Plain(std::uint16_t* destination, const std::uint16_t* source, std:
 void Pixels16(std::uint16_t* destination, const std::uint16_t* source, std::size_t pixels,
               std::uint16_t key, std::uint16_t mask) {
     std::size_t i = 0;
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) {
+        i = Mix16Avx2<false>(reinterpret_cast<std::uint8_t*>(destination),
+                             reinterpret_cast<const std::uint8_t*>(source), pixels * 2, key, mask) /
+            2;
+    }
+#endif
 #if defined(__SSE2__)
     const __m128i keys = _mm_set1_epi16(static_cast<short>(key));
     const __m128i half = _mm_set1_epi16(static_cast<short>(mask));
@@ -97,6 +164,9 @@ void Pixels32Plain(std::uint32_t* destination, const std::uint32_t* source, std:
 void Pixels32(std::uint32_t* destination, const std::uint32_t* source, std::size_t pixels,
               std::uint32_t key) {
     std::size_t i = 0;
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) i = Mix32Avx2(destination, source, pixels, key);
+#endif
 #if defined(__SSE2__)
     const __m128i keys = _mm_set1_epi32(static_cast<int>(key & 0xFFFFFFu));
     const __m128i low24 = _mm_set1_epi32(0xFFFFFF);

@@ -35,14 +35,19 @@ class SwitchingApp : public GraphicsApp {
             ToggleScreenMode();
             ToggleScreenMode();
         }
+        ++handled;
     }
+
+    static inline std::atomic<int> handled{0};
 };
 
-// Presses the key and waits until the window thread has taken the request.
+// Presses the key and waits until the window thread has handled it.
 void Request(XDRAW& graphics, int key = VK_F1) {
+    const int before = SwitchingApp::handled;
     panel::press_key(key);
-    for (int i = 0; i < 5000 && graphics.AreSurfacesReady() != 0; ++i)
+    for (int i = 0; i < 5000 && SwitchingApp::handled == before; ++i)
         Sleep(1);
+    ASSERT_NE(SwitchingApp::handled, before) << "the key was not handled";
     ASSERT_EQ(graphics.AreSurfacesReady(), 0) << "the request was not taken";
 }
 
