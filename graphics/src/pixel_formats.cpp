@@ -130,32 +130,29 @@ WORD XDRAW::ColorTo16(COLORREF color, int colorBits) {
 void XDRAW::ApplyBrightness() {
     const int level = std::clamp(m_brightness, 0, 256);
     if (level == 256 || m_bitDepth < 16 || !kivo::graphics::SurfacesBuilt()) return;
-    {
-        kivo::graphics::SurfaceLock back(state.back, DDLOCK_WAIT);
-        if (!back.locked()) return;
-        KeepBackDibInStep(back);
-    }
-    if (state.backDib == nullptr) return;
-    {
-        kivo::graphics::SurfaceDC source(state.back);
-        if (!source) return;
-        kivo::graphics::MemoryDC snapshot(state.backDib);
-        BitBlt(snapshot.get(), 0, 0, state.width, state.height, source.get(), 0, 0, SRCCOPY);
-    }
     kivo::graphics::SurfaceLock back(state.back, DDLOCK_WAIT);
     if (!back.locked()) return;
+    KeepBackDibInStep(back);
     const int depth = back.bitsPerPixel();
-    // The DIB follows the surface; a surface whose format changed meanwhile waits a frame.
-    if (depth != state.backDibDepth || MasksOf(back).red != state.backDibMasks[0]) return;
+    // A surface whose DIB could not be made in its format keeps its frame as it is.
+    if (state.backDib == nullptr || depth != state.backDibDepth ||
+        MasksOf(back).red != state.backDibMasks[0]) {
+        return;
+    }
+    // The snapshot and the pass go row by row: the DIB is in the surface's own format, so
+    // each row is copied into it as it is and then scaled from it back onto the surface,
+    // while the row is still in the cache.
     const DWORD mask = back.colorMask();
     const int width = std::min(state.width, back.width());
     const int height = std::min(state.height, back.height());
     const long stride = DibStride(state.width, depth);
-    const auto* from = static_cast<const unsigned char*>(state.backBits);
+    const auto rowBytes = static_cast<std::size_t>(width * (depth / 8));
+    auto* snapshot = static_cast<unsigned char*>(state.backBits);
     namespace rows = kivo::graphics::brightness;
     for (int y = 0; y < height; ++y) {
-        const unsigned char* source = from + y * stride;
+        unsigned char* source = snapshot + y * stride;
         unsigned char* destination = back.bits() + y * back.pitch();
+        std::memcpy(source, destination, rowBytes);
         const auto pixels = static_cast<std::size_t>(width);
         if (depth == 16 && mask == 0x7FFF) {
             rows::Rgb555(reinterpret_cast<std::uint16_t*>(destination),
@@ -164,7 +161,7 @@ void XDRAW::ApplyBrightness() {
             rows::Rgb565(reinterpret_cast<std::uint16_t*>(destination),
                          reinterpret_cast<const std::uint16_t*>(source), pixels, level);
         } else {
-            rows::Bytes(destination, source, pixels * static_cast<std::size_t>(depth / 8), level);
+            rows::Bytes(destination, source, rowBytes, level);
         }
     }
 }

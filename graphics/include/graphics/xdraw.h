@@ -19,11 +19,22 @@
 // - The half blend is trimmed to both surfaces; its key is the surface's native key value,
 //   the same value the keyed blits leave out.
 // - The brightness pass works in the format of the back surface it locks, keeps the back
-//   DIB in that format, and clamps its level to 0..256.
+//   DIB in that format (so its snapshot is a plain copy, taken row by row under the same
+//   lock as the pass), and clamps its level to 0..256.
 // - CopyRawFrame copies row by row by the surface's pitch, and only onto a 16-bit back
 //   surface of at least 640 × 480.
 // - A re-initialisation releases the previous DirectDraw object, and a build that fails
 //   part-way releases what it had made.
+// - A DirectDraw failure on the drawing thread cannot destroy the window thread's window:
+//   the report then asks the window to close.
+// - FillWithKeyColor fills a sprite surface with its own native key value, the value its
+//   keyed blits leave out, and fills nothing for a selector of 128.
+// - DrawBitmapAndStamp stamps from (x, y) of the surface, where the bitmap was just copied.
+// - GetSpriteBits gives null for 128 to 999. CreateDIB below 16 bits gives the section a
+//   full table of palette indexes.
+// - Blits, stamps and copies return DDERR_INVALIDPARAMS, and draw nothing, while the
+//   surfaces they name do not exist (an index out of range, or between release and
+//   rebuild).
 // - Present also stops the main script once the run is over.
 #pragma once
 
