@@ -1,4 +1,5 @@
 // One thread's queue: posting, peeking, quitting, characters from keys, timers.
+#include <atomic>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -175,6 +176,69 @@ TEST_F(Queue, PaintComesWhileInvalidAndStopsOnceValidated) {
     EXPECT_EQ(update.bottom, 20);
     ValidateRect(window, nullptr);
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE));
+}
+
+// Waiting for the queue without retrieving: what is there or arrives ends the wait, and
+// otherwise the timeout on the platform's clock does.
+TEST_F(Queue, MessageWaitEndsForWhatArrivesOrAtItsTimeout) {
+    kivo::panel::use_virtual_clock(1000);
+    const DWORD arrived = WAIT_OBJECT_0;
+    MSG m;
+
+    PostMessageA(window, WM_USER, 0, 0);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), arrived)
+        << "a message already queued";
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) << "the wait retrieves nothing";
+
+    std::thread poster([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        PostMessageA(window, WM_USER + 1, 0, 0);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT), arrived)
+        << "a post from another thread, while the clock stands";
+    poster.join();
+    ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));
+
+    // A message sent meanwhile is handled by the wait and does not end it.
+    std::atomic<bool> handled{false};
+    std::thread sender([&] {
+        SendMessageA(window, WM_USER + 2, 0, 0);
+        handled = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kivo::panel::advance_clock(30);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 30, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_TIMEOUT));
+    sender.join();
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(GetTickCount(), 1030u) << "it ended when the clock reached its timeout";
+
+    ASSERT_NE(SetTimer(window, 3, 40, nullptr), 0u);
+    std::thread driver([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        kivo::panel::advance_clock(40);
+    });
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT), arrived)
+        << "a timer due";
+    driver.join();
+    KillTimer(window, 3);
+
+    SetLastError(0);
+    HANDLE none = nullptr;
+    EXPECT_EQ(MsgWaitForMultipleObjects(1, &none, FALSE, 0, QS_ALLINPUT), WAIT_FAILED)
+        << "only the queue can be waited on";
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+// On a clock that moves only as it is read, nobody else passes a wait's time: Sleep and
+// the message wait move the clock on by their own length.
+TEST_F(Queue, WaitsOnASteppingClockPassTheirOwnTime) {
+    kivo::panel::use_virtual_clock(1000);
+    kivo::panel::set_clock_step_on_read(1);
+    Sleep(25);
+    EXPECT_EQ(MsgWaitForMultipleObjects(0, nullptr, FALSE, 25, QS_ALLINPUT),
+              static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(GetTickCount(), 1050u);
 }
 
 } // namespace

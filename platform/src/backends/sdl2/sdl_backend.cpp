@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backends/sdl2/desktop_move.h"
 #include "core/base/cp932.h"
+#include "core/base/display_pace.h"
 #include "core/kernel/threads.h"
 #include "core/wm/activation.h"
 #include "core/wm/desktop_reports.h"
@@ -111,7 +113,7 @@ SdlBackend::~SdlBackend() {
 }
 
 BackendCapabilities SdlBackend::capabilities() const {
-    return {.shows_windows = true, .virtual_clock_allowed = false};
+    return {.shows_windows = true, .virtual_clock_allowed = false, .reports_shown_frames = true};
 }
 
 Size SdlBackend::desktop_size() const { return m_desktop; }
@@ -149,6 +151,13 @@ void SdlBackend::show_full_screen(const PixelView& frame) {
     wake();
 }
 
+bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
+    // SDL and the display are the first thread's; other threads' windows move themselves.
+    if (!kernel::is_first_thread() || m_full_screen) return false;
+    ShownWindow* window = shown(handle);
+    return window && window->visible() && sdl2::hand_move_to_desktop(window->sdl_window(), press);
+}
+
 void SdlBackend::wait_for_events(int timeout_ms) {
     auto one_pass = [this] {
         // Cleared before looking, so that anything handed over from now on wakes us again.
@@ -156,6 +165,7 @@ void SdlBackend::wait_for_events(int timeout_ms) {
         follow_full_screen();
         follow_window_updates();
         const bool handled = handle_pending_events();
+        follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
         return std::pair{handled, show_pictures()};
@@ -225,6 +235,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        window->desktop_minimized();
         // The desktop minimised or restored it (its task bar, a key): as the caption's
         // buttons do, unless it is only the echo of the window manager's own change.
         if (!is_minimized(window->handle()))
@@ -329,6 +340,16 @@ void SdlBackend::follow_full_screen() {
     m_needs_present = true;
 }
 
+void SdlBackend::follow_refused_minimizes() {
+    // A desktop without a window manager cannot minimise a window: it would stay on the
+    // screen, no longer drawn, with nothing to bring it back. It is restored instead.
+    constexpr std::chrono::milliseconds limit{1000};
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [handle, window] : m_windows)
+        if (window->minimize_refused(now, limit) && is_minimized(handle))
+            wm::post(handle, wm::msg::sys_command, command_restore, 0);
+}
+
 void SdlBackend::follow_focus() {
     SDL_Window* keyboard = SDL_GetKeyboardFocus();
     const ShownWindow* window = keyboard ? shown_by_sdl_id(SDL_GetWindowID(keyboard)) : nullptr;
@@ -363,22 +384,33 @@ void SdlBackend::follow_focus() {
     if (ShownWindow* raised = shown(active); raised && raised->visible()) SDL_RaiseWindow(raised->sdl_window());
 }
 
+std::chrono::milliseconds
+SdlBackend::until_next_refresh(std::chrono::steady_clock::time_point now) const {
+    if (now >= m_next_refresh) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(m_next_refresh - now);
+}
+
 std::optional<int> SdlBackend::show_pictures() {
     const auto now = std::chrono::steady_clock::now();
-    const auto since = now - m_last_shown;
-    if (since < m_refresh_interval) {
-        if (!m_needs_present && !m_staged.anything_unshown()) return std::nullopt;
-        // Shown less than one refresh ago: come back when the display is due again.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_refresh_interval - since);
-        return static_cast<int>(left.count()) + 1;
-    }
-    bool shown_any = false;
+    // Read before the pictures are taken: every frame counted here has handed its pixels.
+    const std::uint64_t handed = DisplayPace::instance().frames_handed();
+    if (handed == m_frames_reported && !m_needs_present && !m_staged.anything_unshown())
+        return std::nullopt;
+    if (now < m_next_refresh) return static_cast<int>(until_next_refresh(now).count());
+    m_next_refresh += m_refresh_interval;
+    if (m_next_refresh <= now) m_next_refresh = now + m_refresh_interval; // idle meanwhile
+    present_pictures();
+    m_frames_reported = handed;
+    DisplayPace::instance().report_frames_shown(handed);
+    return std::nullopt;
+}
+
+void SdlBackend::present_pictures() {
     if (m_full_screen) {
         const bool fresh = m_staged.show_full_screen_frame(
             [&](const StagedImage& frame) { m_full_screen->take_frame(frame); });
         if (fresh || m_needs_present) {
             m_full_screen->present();
-            shown_any = true;
         }
     } else {
         for (auto& [handle, window] : m_windows) {
@@ -386,13 +418,23 @@ std::optional<int> SdlBackend::show_pictures() {
             if (fresh) window->take_image(m_pictures[handle]);
             if ((fresh || m_needs_present) && window->visible()) {
                 window->present();
-                shown_any = true;
             }
         }
     }
     m_needs_present = false;
-    if (shown_any) m_last_shown = now;
-    return std::nullopt;
+}
+
+void SdlBackend::show_frames_while_waiting(int most_ms) {
+    const auto left = until_next_refresh(std::chrono::steady_clock::now());
+    if (left.count() > most_ms) {
+        if (most_ms == 0) return;
+        SDL_Delay(static_cast<Uint32>(most_ms));
+    } else if (left.count() > 0) {
+        SDL_Delay(static_cast<Uint32>(left.count()));
+    }
+    follow_full_screen();
+    follow_window_updates();
+    show_pictures();
 }
 
 bool SdlBackend::read_window_image(std::uintptr_t handle) {
@@ -436,7 +478,14 @@ SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
         answer = wm::hit_test(record->frame, record->layout(), screen);
     }
     switch (answer) {
-    case wm::msg::hit_caption: return SDL_HITTEST_DRAGGABLE;
+    case wm::msg::hit_caption: {
+        // Where the drag can be handed to the desktop once the pointer moves, the press is
+        // the window system's own first (see desktop_move.h).
+        ShownWindow* shown_window = shown(window);
+        if (shown_window && can_hand_over_moves(shown_window->sdl_window()))
+            return SDL_HITTEST_NORMAL;
+        return SDL_HITTEST_DRAGGABLE;
+    }
     case wm::msg::hit_left: return SDL_HITTEST_RESIZE_LEFT;
     case wm::msg::hit_right: return SDL_HITTEST_RESIZE_RIGHT;
     case wm::msg::hit_top: return SDL_HITTEST_RESIZE_TOP;

@@ -56,6 +56,12 @@ template <typename T> class HandleTable {
 
     bool contains(std::uintptr_t value) const { return get(value) != nullptr; }
 
+    // How many objects the table holds now.
+    std::size_t size() const {
+        std::lock_guard lock(m_mutex);
+        return m_slots.size() - m_free.size();
+    }
+
     // Removes the object and returns it; null when the value is not a live handle.
     std::shared_ptr<T> remove(std::uintptr_t value) {
         std::lock_guard lock(m_mutex);

@@ -1,6 +1,7 @@
 #include "core/ddraw/faults.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -22,6 +23,27 @@ Registry& registry() {
 
 std::atomic<int> still_drawing_answers{0};
 
+// The calls' plans and counts; any thread may make a call while the panel plans.
+struct PlannedFailures {
+    std::mutex mutex;
+    struct Entry {
+        FailurePlan plan;
+        bool planned = false;
+        int calls = 0;    // calls counted since the plan was set
+        int answered = 0; // of them, failed by the plan
+    };
+    std::array<Entry, failing_call_count> entries;
+};
+
+PlannedFailures& planned_failures() {
+    static PlannedFailures instance;
+    return instance;
+}
+
+PlannedFailures::Entry& entry_for(PlannedFailures& all, FailingCall call) {
+    return all.entries[static_cast<std::size_t>(call)];
+}
+
 } // namespace
 
 void register_surface(const std::shared_ptr<Surface>& surface) {
@@ -39,16 +61,53 @@ void lose_all_surfaces() {
         for (auto& weak : r.surfaces)
             if (auto s = weak.lock()) live.push_back(std::move(s));
     }
-    for (auto& s : live) s->make_lost();
+    for (auto& s : live)
+        s->make_lost();
 }
 
-void answer_still_drawing(int times) { still_drawing_answers.store(std::max(0, times)); }
+void answer_still_drawing(int times) {
+    still_drawing_answers.store(std::max(0, times));
+}
 
 bool take_still_drawing_answer() {
     int left = still_drawing_answers.load();
     while (left > 0)
         if (still_drawing_answers.compare_exchange_weak(left, left - 1)) return true;
     return false;
+}
+
+void plan_failure(FailingCall call, const FailurePlan& plan) {
+    PlannedFailures& all = planned_failures();
+    std::lock_guard lock(all.mutex);
+    PlannedFailures::Entry& entry = entry_for(all, call);
+    entry.plan = plan;
+    entry.planned = true;
+    entry.calls = 0;
+    entry.answered = 0;
+}
+
+void clear_planned_failures() {
+    PlannedFailures& all = planned_failures();
+    std::lock_guard lock(all.mutex);
+    all.entries = {};
+}
+
+std::int32_t take_planned_failure(FailingCall call) {
+    PlannedFailures& all = planned_failures();
+    std::lock_guard lock(all.mutex);
+    PlannedFailures::Entry& entry = entry_for(all, call);
+    if (!entry.planned) return 0;
+    const int index = entry.calls++;
+    const FailurePlan& plan = entry.plan;
+    if (index < plan.pass || (plan.times >= 0 && index - plan.pass >= plan.times)) return 0;
+    ++entry.answered;
+    return plan.result;
+}
+
+int planned_failures_answered(FailingCall call) {
+    PlannedFailures& all = planned_failures();
+    std::lock_guard lock(all.mutex);
+    return entry_for(all, call).answered;
 }
 
 } // namespace kivo::ddraw

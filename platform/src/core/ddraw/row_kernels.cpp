@@ -58,7 +58,8 @@ void keyed_double_plain(P* dst, P* dst2, const P* src, int source_count, P key, 
 
 // Small copies by overlapping moves of a fixed size, which the compiler turns into single
 // loads and stores: a library call per run would cost more than most runs' bytes.
-inline void copy_small(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+__attribute__((always_inline)) inline void copy_small(std::uint8_t* d, const std::uint8_t* s,
+                                                      std::size_t n) {
     if (n >= 16) {
         for (std::size_t i = 0; i + 16 < n; i += 16)
             std::memcpy(d + i, s + i, 16);
@@ -86,6 +87,14 @@ void copy_spans_plain(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan
         else
             copy_small(dst + spans[i].start, src + spans[i].start, n);
     }
+}
+
+void copy_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                          std::ptrdiff_t src_pitch, const ByteSpan* spans,
+                          const std::uint32_t* row_bounds, int rows) {
+    for (int y = 0; y < rows; ++y)
+        copy_spans_plain(dst + dst_pitch * y, src + src_pitch * y, spans + row_bounds[y],
+                         static_cast<int>(row_bounds[y + 1] - row_bounds[y]));
 }
 
 void fill16_bytes(std::uint16_t* dst, int count, std::uint16_t value) {
@@ -120,6 +129,7 @@ constexpr RowKernels plain_kernels{
     keyed_block16_plain,
     keyed_block32_plain,
     copy_spans_plain,
+    copy_span_rows_plain,
     fill16_bytes,
     fill32_bytes,
     reverse_plain<std::uint16_t>,
@@ -136,6 +146,13 @@ constexpr RowKernels plain_kernels{
 
 // ---- SSE2 (every x86-64 processor) ------------------------------------------------------
 
+// The SSE2 kernels that the AVX2 ones finish their rows with are inlined there, so that the
+// tail is compiled as AVX code too. Called (or jumped to) instead, legacy-SSE code would
+// run while the upper halves of the 256-bit registers are still in use, and on many
+// processors every SSE instruction after that pays for the mixed state until something
+// clears it: the kernels that run next, whichever they are, slow down.
+#define KIVO_SSE2_INLINE __attribute__((always_inline)) inline
+
 // The keyed copies blend each vector of source pixels into the destination instead of
 // branching on whether it is all opaque or all key: sprite edges make such branches
 // unpredictable, and a mispredicted branch costs more than reading the destination.
@@ -143,7 +160,7 @@ constexpr RowKernels plain_kernels{
 // pixels with the one before; a pixel done twice comes out as if done once (a key pixel
 // keeps the destination's value, any other takes the source's). That vector is read
 // before the row is written, so its load never waits on the stores it overlaps.
-template <typename P> inline __m128i splat_sse2(P value) {
+template <typename P> KIVO_SSE2_INLINE __m128i splat_sse2(P value) {
     if constexpr (sizeof(P) == 2)
         return _mm_set1_epi16(static_cast<short>(value));
     else
@@ -160,7 +177,7 @@ inline __m128i keyed_vector_sse2(const P* dst, const P* src, __m128i m, __m128i 
     return _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, s));
 }
 
-template <typename P> inline void store_sse2(P* dst, __m128i v) {
+template <typename P> KIVO_SSE2_INLINE void store_sse2(P* dst, __m128i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
 }
 
@@ -248,7 +265,8 @@ void reverse32_sse2(std::uint32_t* dst, const std::uint32_t* src, int count) {
     reverse_by_vectors<std::uint32_t, reverse_dwords_sse2>(dst, src, count);
 }
 
-void double16_sse2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
+KIVO_SSE2_INLINE void double16_sse2(std::uint16_t* dst, const std::uint16_t* src,
+                                    int source_count) {
     int i = 0;
     for (; i + 8 <= source_count; i += 8) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -258,7 +276,8 @@ void double16_sse2(std::uint16_t* dst, const std::uint16_t* src, int source_coun
     double_plain(dst + 2 * i, src + i, source_count - i);
 }
 
-void double32_sse2(std::uint32_t* dst, const std::uint32_t* src, int source_count) {
+KIVO_SSE2_INLINE void double32_sse2(std::uint32_t* dst, const std::uint32_t* src,
+                                    int source_count) {
     int i = 0;
     for (; i + 4 <= source_count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -277,8 +296,8 @@ void keyed_block32_sse2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* 
     keyed_block<std::uint32_t, keyed_sse2<std::uint32_t>>(d, dp, s, sp, w, h, key, mask);
 }
 
-void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2, const std::uint16_t* src,
-                         int source_count) {
+KIVO_SSE2_INLINE void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2,
+                                          const std::uint16_t* src, int source_count) {
     int i = 0;
     for (; i + 8 <= source_count; i += 8) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -291,8 +310,8 @@ void double_twice16_sse2(std::uint16_t* dst, std::uint16_t* dst2, const std::uin
     double_twice_plain(dst + 2 * i, dst2 + 2 * i, src + i, source_count - i);
 }
 
-void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uint32_t* src,
-                         int source_count) {
+KIVO_SSE2_INLINE void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2,
+                                          const std::uint32_t* src, int source_count) {
     int i = 0;
     for (; i + 4 <= source_count; i += 4) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -307,13 +326,16 @@ void double_twice32_sse2(std::uint32_t* dst, std::uint32_t* dst2, const std::uin
 
 // The key is tested on the source vector; its lanes are doubled with the pixels.
 template <typename P>
-void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+KIVO_SSE2_INLINE void blend_into_sse2(P* row, __m128i pixels, __m128i is_key) {
+    __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    store_sse2(row, _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, pixels)));
+}
+
+template <typename P>
+KIVO_SSE2_INLINE void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key,
+                                        P mask) {
     constexpr int per = 16 / sizeof(P);
     const __m128i k = splat_sse2(key), m = splat_sse2(mask);
-    auto blend_into = [](P* row, __m128i pixels, __m128i is_key) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-        store_sse2(row, _mm_or_si128(_mm_and_si128(is_key, d), _mm_andnot_si128(is_key, pixels)));
-    };
     int i = 0;
     for (; i + per <= source_count; i += per) {
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -329,11 +351,11 @@ void keyed_double_sse2(P* dst, P* dst2, const P* src, int source_count, P key, P
             low_key = _mm_unpacklo_epi32(is_key, is_key),
             high_key = _mm_unpackhi_epi32(is_key, is_key);
         }
-        blend_into(dst + 2 * i, low, low_key);
-        blend_into(dst + 2 * i + per, high, high_key);
+        blend_into_sse2(dst + 2 * i, low, low_key);
+        blend_into_sse2(dst + 2 * i + per, high, high_key);
         if (dst2) {
-            blend_into(dst2 + 2 * i, low, low_key);
-            blend_into(dst2 + 2 * i + per, high, high_key);
+            blend_into_sse2(dst2 + 2 * i, low, low_key);
+            blend_into_sse2(dst2 + 2 * i + per, high, high_key);
         }
     }
     keyed_double_plain(dst + 2 * i, dst2 ? dst2 + 2 * i : nullptr, src + i, source_count - i, key,
@@ -347,6 +369,7 @@ constexpr RowKernels sse2_kernels{
     keyed_block16_sse2,
     keyed_block32_sse2,
     copy_spans_plain,
+    copy_span_rows_plain,
     fill16_sse2,
     fill32_sse2,
     reverse16_sse2,
@@ -433,14 +456,15 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
     if (overlaps) store_avx2(dst + count - per, last);
 }
 
-template <typename P> KIVO_AVX2 void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
+template <typename P>
+KIVO_AVX2_INLINE void keyed_avx2(P* dst, const P* src, int count, P key, P mask) {
     if (mask == static_cast<P>(~P{0}))
         keyed_row_avx2<P, false>(dst, src, count, key, mask);
     else
         keyed_row_avx2<P, true>(dst, src, count, key, mask);
 }
 
-KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i value) {
+KIVO_AVX2_INLINE void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i value) {
     alignas(32) std::uint8_t pattern[32];
     _mm256_store_si256(reinterpret_cast<__m256i*>(pattern), value);
     std::size_t i = 0;
@@ -455,13 +479,13 @@ KIVO_AVX2 void fill_vector_avx2(std::uint8_t* dst, std::size_t bytes, __m256i va
     std::memcpy(dst + i, pattern, bytes - i);
 }
 
-KIVO_AVX2 void fill16_avx2(std::uint16_t* dst, int count, std::uint16_t value) {
+KIVO_AVX2_INLINE void fill16_avx2(std::uint16_t* dst, int count, std::uint16_t value) {
     if ((value & 0xFF) == (value >> 8) || count < 16) return fill16_bytes(dst, count, value);
     fill_vector_avx2(reinterpret_cast<std::uint8_t*>(dst), static_cast<std::size_t>(count) * 2,
                      _mm256_set1_epi16(static_cast<short>(value)));
 }
 
-KIVO_AVX2 void fill32_avx2(std::uint32_t* dst, int count, std::uint32_t value) {
+KIVO_AVX2_INLINE void fill32_avx2(std::uint32_t* dst, int count, std::uint32_t value) {
     if (value == (value & 0xFF) * 0x01010101u || count < 8) return fill32_bytes(dst, count, value);
     fill_vector_avx2(reinterpret_cast<std::uint8_t*>(dst), static_cast<std::size_t>(count) * 4,
                      _mm256_set1_epi32(static_cast<int>(value)));
@@ -476,7 +500,7 @@ KIVO_AVX2_INLINE void reverse_words_avx2(std::uint16_t* dst, const std::uint16_t
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, backwards));
 }
 
-KIVO_AVX2 void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+KIVO_AVX2_INLINE void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count) {
     int i = 0;
     for (; i + 32 <= count; i += 32) {
         const std::uint16_t* end = src + count - i;
@@ -535,11 +559,13 @@ KIVO_AVX2_INLINE void double_avx2(P* dst, P* dst2, const P* src, int source_coun
     }
 }
 
-KIVO_AVX2 void double16_avx2(std::uint16_t* dst, const std::uint16_t* src, int source_count) {
+KIVO_AVX2_INLINE void double16_avx2(std::uint16_t* dst, const std::uint16_t* src,
+                                    int source_count) {
     double_avx2<std::uint16_t, false>(dst, nullptr, src, source_count);
 }
 
-KIVO_AVX2 void double32_avx2(std::uint32_t* dst, const std::uint32_t* src, int source_count) {
+KIVO_AVX2_INLINE void double32_avx2(std::uint32_t* dst, const std::uint32_t* src,
+                                    int source_count) {
     double_avx2<std::uint32_t, false>(dst, nullptr, src, source_count);
 }
 
@@ -561,24 +587,24 @@ KIVO_AVX2_INLINE void keyed_block_avx2(std::uint8_t* d, std::ptrdiff_t dp, const
         keyed_block_rows_avx2<P, true>(d, dp, s, sp, w, h, key, mask);
 }
 
-KIVO_AVX2 void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
-                                  std::ptrdiff_t sp, int w, int h, std::uint16_t key,
-                                  std::uint16_t mask) {
+KIVO_AVX2_INLINE void keyed_block16_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                         std::ptrdiff_t sp, int w, int h, std::uint16_t key,
+                                         std::uint16_t mask) {
     keyed_block_avx2<std::uint16_t>(d, dp, s, sp, w, h, key, mask);
 }
-KIVO_AVX2 void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
-                                  std::ptrdiff_t sp, int w, int h, std::uint32_t key,
-                                  std::uint32_t mask) {
+KIVO_AVX2_INLINE void keyed_block32_avx2(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                         std::ptrdiff_t sp, int w, int h, std::uint32_t key,
+                                         std::uint32_t mask) {
     keyed_block_avx2<std::uint32_t>(d, dp, s, sp, w, h, key, mask);
 }
 
-KIVO_AVX2 void double_twice16_avx2(std::uint16_t* dst, std::uint16_t* dst2,
-                                   const std::uint16_t* src, int source_count) {
+KIVO_AVX2_INLINE void double_twice16_avx2(std::uint16_t* dst, std::uint16_t* dst2,
+                                          const std::uint16_t* src, int source_count) {
     double_avx2<std::uint16_t, true>(dst, dst2, src, source_count);
 }
 
-KIVO_AVX2 void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
-                                   const std::uint32_t* src, int source_count) {
+KIVO_AVX2_INLINE void double_twice32_avx2(std::uint32_t* dst, std::uint32_t* dst2,
+                                          const std::uint32_t* src, int source_count) {
     double_avx2<std::uint32_t, true>(dst, dst2, src, source_count);
 }
 
@@ -622,48 +648,78 @@ KIVO_AVX2_INLINE void keyed_double_rows_avx2(P* dst, P* dst2, const P* src, int 
 }
 
 template <typename P>
-KIVO_AVX2 void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key, P mask) {
+KIVO_AVX2_INLINE void keyed_double_avx2(P* dst, P* dst2, const P* src, int source_count, P key,
+                                        P mask) {
     if (mask == static_cast<P>(~P{0}))
         keyed_double_rows_avx2<P, false>(dst, dst2, src, source_count, key, mask);
     else
         keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
 }
 
-KIVO_AVX2 void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
-                               int count) {
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* d = dst + spans[i].start;
-        const std::uint8_t* s = src + spans[i].start;
-        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
-        if (n < 32) {
-            copy_small(d, s, n);
-            continue;
-        }
-        for (std::size_t at = 0; at + 32 < n; at += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + at),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+// One span: 32-byte vectors, the last one ending at the span's end; shorter spans by
+// overlapping moves of a fixed size.
+KIVO_AVX2_INLINE void copy_span_avx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n < 32) {
+        copy_small(d, s, n);
+        return;
+    }
+    for (std::size_t at = 0; at + 32 < n; at += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + at),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+}
+
+KIVO_AVX2_INLINE void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src,
+                                      const ByteSpan* spans, int count) {
+    for (int i = 0; i < count; ++i)
+        copy_span_avx2(dst + spans[i].start, src + spans[i].start,
+                       static_cast<std::size_t>(spans[i].end - spans[i].start));
+}
+
+KIVO_AVX2_INLINE void copy_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                          const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                          const ByteSpan* spans, const std::uint32_t* row_bounds,
+                                          int rows) {
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* d = dst + dst_pitch * y;
+        const std::uint8_t* s = src + src_pitch * y;
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i)
+            copy_span_avx2(d + spans[i].start, s + spans[i].start,
+                           static_cast<std::size_t>(spans[i].end - spans[i].start));
     }
 }
 
+// The AVX2 kernels are entered through this: it clears the upper halves of the vector
+// registers on the way out, whatever path the kernel took and however it was compiled (an
+// unoptimised build inserts no clearing of its own), so that the SSE code that runs next
+// never pays for a mixed register state.
+template <auto Body> struct Avx2Entry;
+template <typename... Args, void (*Body)(Args...)> struct Avx2Entry<Body> {
+    KIVO_AVX2 static void run(Args... args) {
+        Body(args...);
+        _mm256_zeroupper();
+    }
+};
+
 constexpr RowKernels avx2_kernels{
     "avx2",
-    keyed_avx2<std::uint16_t>,
-    keyed_avx2<std::uint32_t>,
-    keyed_block16_avx2,
-    keyed_block32_avx2,
-    copy_spans_avx2,
-    fill16_avx2,
-    fill32_avx2,
-    reverse16_avx2,
+    Avx2Entry<keyed_avx2<std::uint16_t>>::run,
+    Avx2Entry<keyed_avx2<std::uint32_t>>::run,
+    Avx2Entry<keyed_block16_avx2>::run,
+    Avx2Entry<keyed_block32_avx2>::run,
+    Avx2Entry<copy_spans_avx2>::run,
+    Avx2Entry<copy_span_rows_avx2>::run,
+    Avx2Entry<fill16_avx2>::run,
+    Avx2Entry<fill32_avx2>::run,
+    Avx2Entry<reverse16_avx2>::run,
     reverse32_sse2,
-    double16_avx2,
-    double32_avx2,
-    double_twice16_avx2,
-    double_twice32_avx2,
-    keyed_double_avx2<std::uint16_t>,
-    keyed_double_avx2<std::uint32_t>,
+    Avx2Entry<double16_avx2>::run,
+    Avx2Entry<double32_avx2>::run,
+    Avx2Entry<double_twice16_avx2>::run,
+    Avx2Entry<double_twice32_avx2>::run,
+    Avx2Entry<keyed_double_avx2<std::uint16_t>>::run,
+    Avx2Entry<keyed_double_avx2<std::uint32_t>>::run,
 };
 
 bool has_avx2() {

@@ -2,6 +2,7 @@
 
 #include "core/backend.h"
 #include "core/base/display.h"
+#include "core/base/display_pace.h"
 #include "core/ddraw/faults.h"
 
 namespace kivo::ddraw {
@@ -32,8 +33,7 @@ Result Surface::restore() {
     if (m_role != SurfaceRole::offscreen && !(display.screen_size() == m_size))
         return Result::wrong_mode;
     m_lost.store(false);
-    m_runs.reset(); // what the pixels hold after a loss is not to be trusted
-    m_keyed_uses_since_write = 0;
+    drop_runs(); // what the pixels hold after a loss is not to be trusted
     if (m_back) m_back->m_lost.store(false);
     return Result::ok;
 }
@@ -76,34 +76,47 @@ Result Surface::end_device_context() {
 
 void Surface::set_source_key(std::optional<SourceKey> key) {
     m_key = key;
-    m_runs.reset();
-    m_keyed_uses_since_write = 0;
+    if (key)
+        m_keyed_block.emplace(m_format.bytes_per_pixel(), *key);
+    else
+        m_keyed_block.reset();
+    drop_runs();
 }
 
 const KeyRuns* Surface::key_runs_for_keyed_blit() {
     if (!m_key || !has_pixels()) return nullptr;
+    m_described = true;
     if (m_runs) return &*m_runs;
     if (++m_keyed_uses_since_write < 2) return nullptr;
     m_runs = KeyRuns::build(pixels(), *m_key);
     return &*m_runs;
 }
 
-void Surface::note_written() {
-    m_runs.reset();
-    m_keyed_uses_since_write = 0;
-    if (m_role == SurfaceRole::screen_primary && !m_back) show();
+const SpriteRuns* Surface::sprite_runs_for_keyed_blit(const Rect& from) {
+    if (!m_key || !has_pixels()) return nullptr;
+    m_described = true;
+    return m_sprite_runs.find(pixels(), from, *m_key);
 }
 
-Result Surface::flip() {
+void Surface::drop_runs() {
+    m_runs.reset();
+    m_sprite_runs.clear();
+    m_keyed_uses_since_write = 0;
+    m_described = false;
+}
+
+Result Surface::flip(bool wait) {
     if (m_role != SurfaceRole::screen_primary || !m_back) return Result::not_flippable;
     if (is_lost() || m_back->is_lost()) return Result::surface_lost;
     if (is_busy() || m_back->is_busy()) return Result::surface_busy;
     if (take_still_drawing_answer()) return Result::still_drawing;
+    DisplayPace& pace = DisplayPace::instance();
+    if (!pace.before_show(wait)) return Result::still_drawing;
     m_pixels->swap(*m_back->m_pixels);
     m_back->note_written();
-    m_runs.reset();
-    m_keyed_uses_since_write = 0;
+    drop_runs();
     show();
+    pace.after_show();
     return Result::ok;
 }
 

@@ -123,6 +123,8 @@ class DcTable {
     std::shared_ptr<DeviceContext> get(HDC dc) const;
     // Takes the context out of the table and lets go of its objects.
     bool remove(HDC dc, DeviceContext::Kind kind);
+    // How many contexts are out (made or got, and not yet deleted or released).
+    std::size_t size() const { return m_table.size(); }
 
   private:
     HandleTable<DeviceContext> m_table{HandleTag::device_context};

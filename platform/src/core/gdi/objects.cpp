@@ -65,6 +65,14 @@ ObjectTable::ObjectTable() {
     m_default_bitmap = m_table.add(std::move(bitmap));
 }
 
+std::size_t ObjectTable::made_object_count() const {
+    std::size_t count = 0;
+    m_table.for_each([&](std::uintptr_t, const std::shared_ptr<GdiObject>& object) {
+        if (!object->is_stock()) ++count;
+    });
+    return count;
+}
+
 void ObjectTable::make_stock(int index, std::shared_ptr<GdiObject> object) {
     object->m_stock = true;
     m_stock[index] = m_table.add(std::move(object));

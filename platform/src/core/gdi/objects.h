@@ -134,6 +134,10 @@ class ObjectTable {
     std::uintptr_t default_bitmap() const { return m_default_bitmap; }
     static constexpr int stock_count = 18;
 
+    // The objects programs made and have not deleted (stock objects are not counted; an
+    // object whose deletion waits for a context to let go still is).
+    std::size_t made_object_count() const;
+
   private:
     ObjectTable();
     void make_stock(int index, std::shared_ptr<GdiObject> object);

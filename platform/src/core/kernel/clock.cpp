@@ -81,9 +81,20 @@ void advance_virtual_clock(std::uint32_t milliseconds) {
     if (listener) listener();
 }
 
+bool clock_steps_on_read() {
+    std::lock_guard lock(virtual_clock().mutex);
+    return virtual_clock().active && virtual_clock().step_on_read != 0;
+}
+
 bool sleep_for(std::uint32_t milliseconds) {
     VirtualClock& clock = virtual_clock();
     std::unique_lock lock(clock.mutex);
+    if (clock.active && clock.step_on_read != 0) {
+        lock.unlock();
+        if (termination_requested()) return false;
+        advance_virtual_clock(milliseconds);
+        return true;
+    }
     if (clock.active) {
         const std::uint64_t until = clock.now + milliseconds;
         // Woken by advances, and every 50 ms of real time to notice a termination request.

@@ -29,8 +29,14 @@ void set_virtual_step_on_read(std::uint32_t step_ms);
 // Moves the virtual clock forward and wakes every thread that waits on time.
 void advance_virtual_clock(std::uint32_t milliseconds);
 
+// Whether the virtual clock is in use and moves on with every tick-count read. On such a
+// clock time passes only through what the program does, so a wait on it passes its own
+// time: it moves the clock on by its length instead of waiting for someone else to.
+bool clock_steps_on_read();
+
 // Waits for `milliseconds` on the clock in use; returns early (false) when the calling
-// thread has been asked to terminate.
+// thread has been asked to terminate. On a stepping virtual clock the sleep moves the clock
+// on by `milliseconds` and returns at once.
 bool sleep_for(std::uint32_t milliseconds);
 
 // Called (outside the clock's lock) after every advance, so that waits on other

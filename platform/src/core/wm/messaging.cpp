@@ -161,6 +161,44 @@ std::optional<Message> retrieve(const Filter& filter, Removal removal, Wait wait
     }
 }
 
+bool wait_for_message(std::optional<std::uint32_t> timeout_ms) {
+    auto queue = current_queue();
+    Lock lock(state().mutex);
+    const std::uint32_t start = kernel::now_ms();
+    const Filter any;
+    bool polled = false;
+    while (true) {
+        handle_sent_messages(lock, *queue);
+        const std::uint32_t now = kernel::now_ms();
+        if (!queue->posted.empty() || queue->quit || find_paint(*queue, any) ||
+            take_timer(*queue, any, Removal::keep, now))
+            return true;
+        const std::uint32_t waited = now - start;
+        if (timeout_ms && waited >= *timeout_ms) {
+            // The first thread's input reaches its queue only when the backend is asked.
+            if (!queue->first_thread || polled) return false;
+            polled = true;
+            lock.unlock();
+            backend().wait_for_events(0);
+            lock.lock();
+            continue;
+        }
+        if (kernel::termination_requested()) return false;
+        std::optional<std::uint32_t> left;
+        if (timeout_ms) left = *timeout_ms - waited;
+        if (auto timer = time_to_next_timer(*queue, now))
+            left = left ? std::min(*left, *timer) : *timer;
+        if (left && kernel::clock_steps_on_read()) {
+            // Nobody else moves a stepping clock: the wait passes its own time.
+            lock.unlock();
+            kernel::advance_virtual_clock(*left);
+            lock.lock();
+            continue;
+        }
+        wait(lock, *queue, left);
+    }
+}
+
 void post_input_locked(std::uintptr_t handle, Message message) {
     auto window = find_window(handle);
     if (!window || !window->queue || !window->queue->alive) return;

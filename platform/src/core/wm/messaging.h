@@ -26,6 +26,12 @@ enum class Wait { no, yes };
 // Mouse input is hit-tested here, on the window's own thread.
 std::optional<Message> retrieve(const Filter& filter, Removal removal, Wait wait);
 
+// Waits until the calling thread has a message to retrieve (posted, input, the quit
+// request, a paint or a timer due; messages sent from other threads are handled meanwhile)
+// or `timeout_ms` passes on the platform's clock (none: no limit). Retrieves nothing.
+// True when a message is there.
+bool wait_for_message(std::optional<std::uint32_t> timeout_ms);
+
 // Posts to a window's queue; false when the window is gone or its thread has ended.
 bool post(std::uintptr_t window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
 // Posts to a thread's queue; false when the thread has no queue.
