@@ -47,10 +47,10 @@ TEST(HalfBlendRows, VectorKernelsMatchThePlainOnes) {
         }
 
         // The key is compared with the low 24 bits; the top byte of a key pixel may be set.
-        const uint32_t key24 = random() & 0xFFFFFF;
+        const auto key24 = static_cast<uint32_t>(random() & 0xFFFFFF);
         std::vector<uint32_t> source = RandomRow<uint32_t>(random, length + offset, key24);
         for (uint32_t& p : source) {
-            if ((p & 0xFFFFFF) == key24) p |= (random() & 0xFFu) << 24;
+            if ((p & 0xFFFFFF) == key24) p |= static_cast<uint32_t>(random() & 0xFFu) << 24;
         }
         std::vector<uint32_t> vector = RandomRow<uint32_t>(random, length + offset, key24);
         std::vector<uint32_t> plain = vector;
