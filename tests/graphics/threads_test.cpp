@@ -42,7 +42,7 @@ TEST(Threads, PresentingFlatOutWhileThePlayerTogglesModesAndTheFrameRate) {
             playerDone = 1;
         });
         int windowed = self.IsWindowed();
-        while (playerDone == 0 || self.AreSurfacesReady() == 0) {
+        while (frames < 60 || playerDone == 0 || self.AreSurfacesReady() == 0) {
             self.SetSprite(0, frames % 600, 100, 0, 0, 0, frames % 2 == 0 ? 0 : 4);
             self.FillBox(0, 0, 8, 8, RGB(0, 0, 255), XDRAW_TARGET);
             self.Present();
