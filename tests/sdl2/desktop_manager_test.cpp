@@ -66,6 +66,38 @@ TEST_F(UnderADesktopManager, DraggingTheCaptionMovesTheWindow) {
     EXPECT_EQ(geometry->width, m_frame.width);
 }
 
+// A press and release on the caption in a moment is a click, not a drag: the desktop is
+// not left moving the window with no button held, and the next click in the window is
+// heard as one (so is a click after a real drag).
+TEST_F(UnderADesktopManager, AQuickClickOnTheCaptionLeavesNothingMoving) {
+    const int caption_x = m_frame.x + 100, caption_y = m_frame.y + m_client_dy / 4;
+    ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(caption_x), std::to_string(caption_y),
+                             "mousedown", "1", "mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x().xdotool(
+        {"mousemove", std::to_string(caption_x + 150), std::to_string(caption_y + 100)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto geometry = x().window_geometry(m_id);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, m_frame.x) << "the desktop went on moving the window";
+    EXPECT_EQ(geometry->y, m_frame.y);
+
+    auto heard_click_at = [&](int client_x, int client_y) {
+        click(m_frame.x + m_client_dx + client_x, m_frame.y + m_client_dy + client_y);
+        return m_probe
+            ->wait_for_line(
+                "mouse " + std::to_string(client_x) + " " + std::to_string(client_y) + " 1 0", 3s)
+            .has_value();
+    };
+    EXPECT_TRUE(heard_click_at(30, 40)) << "a click after the caption's click";
+    drag(caption_x, caption_y, 60, 40);
+    m_frame.x += 60;
+    m_frame.y += 40;
+    ASSERT_TRUE(m_probe->wait_for_line("move " + std::to_string(m_frame.x + m_client_dx) + " " +
+                                       std::to_string(m_frame.y + m_client_dy)));
+    EXPECT_TRUE(heard_click_at(50, 60)) << "a click after a drag of the caption";
+}
+
 TEST_F(UnderADesktopManager, DraggingTheSizingFrameResizesTheWindow) {
     drag(m_frame.x + m_frame.width - 1, m_frame.y + m_frame.height - 1, 40, 32);
     const int width = m_frame.width + 40, height = m_frame.height + 32;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backends/sdl2/desktop_move.h"
 #include "core/base/cp932.h"
 #include "core/base/display_pace.h"
 #include "core/kernel/threads.h"
@@ -148,6 +149,13 @@ void SdlBackend::window_destroyed(std::uintptr_t window) {
 void SdlBackend::show_full_screen(const PixelView& frame) {
     m_staged.full_screen_frame(frame);
     wake();
+}
+
+bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
+    // SDL and the display are the first thread's; other threads' windows move themselves.
+    if (!kernel::is_first_thread() || m_full_screen) return false;
+    ShownWindow* window = shown(handle);
+    return window && window->visible() && sdl2::hand_move_to_desktop(window->sdl_window(), press);
 }
 
 void SdlBackend::wait_for_events(int timeout_ms) {
@@ -470,7 +478,14 @@ SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
         answer = wm::hit_test(record->frame, record->layout(), screen);
     }
     switch (answer) {
-    case wm::msg::hit_caption: return SDL_HITTEST_DRAGGABLE;
+    case wm::msg::hit_caption: {
+        // Where the drag can be handed to the desktop once the pointer moves, the press is
+        // the window system's own first (see desktop_move.h).
+        ShownWindow* shown_window = shown(window);
+        if (shown_window && can_hand_over_moves(shown_window->sdl_window()))
+            return SDL_HITTEST_NORMAL;
+        return SDL_HITTEST_DRAGGABLE;
+    }
     case wm::msg::hit_left: return SDL_HITTEST_RESIZE_LEFT;
     case wm::msg::hit_right: return SDL_HITTEST_RESIZE_RIGHT;
     case wm::msg::hit_top: return SDL_HITTEST_RESIZE_TOP;

@@ -58,6 +58,7 @@ class SdlBackend final : public Backend {
     void window_changed(std::uintptr_t window, Rect frame, bool visible) override;
     void window_destroyed(std::uintptr_t window) override;
     void show_full_screen(const PixelView& frame) override;
+    bool hand_move_to_desktop(std::uintptr_t window, Point press) override;
     void show_frames_while_waiting(int most_ms) override;
 
   private:
