@@ -1,5 +1,6 @@
 // A framework program that shows a full 640 × 480 frame as often as the platform lets it:
-// each frame moves a bar across the back surface and shows it, by a blit onto the primary
+// each frame moves a bar across the back surface (drawing only the bar's edges, so that
+// what is measured is the showing) and shows the whole frame, by a blit onto the primary
 // surface in its window or by a flip in exclusive full screen (F1 switches). S makes it
 // sleep 16 ms after each frame instead of drawing flat out. Once a second it says on its
 // standard output how many frames it showed: "fps <count> windowed|fullscreen".
@@ -47,7 +48,11 @@ class CPresentApp : public CSystem {
                 since = GetTickCount();
                 if (!m_back) break;
             }
-            fill(m_back, {0, 0, width, height}, 0);
+            // The bar of two frames ago (a flipping chain's back buffer) is 8 pixels back.
+            if (bar == 0)
+                fill(m_back, {0, 0, width, height}, 0);
+            else
+                fill(m_back, {bar - 8 < 0 ? 0 : bar - 8, 0, bar, height}, 0);
             fill(m_back, {bar, 0, bar + 32, height}, m_full_screen ? 0xFFFF : 0xFFFFFF);
             bar = (bar + 4) % (width - 32);
             Show();

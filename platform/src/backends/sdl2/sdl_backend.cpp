@@ -78,6 +78,9 @@ SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A window's own surface is the display's shared memory, never a texture of a
+    // renderer that SDL would make for it (output.h chooses a renderer where that pays).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     if (!shows_pictures(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
@@ -387,18 +390,13 @@ std::optional<int> SdlBackend::show_pictures() {
 
 void SdlBackend::present_pictures() {
     if (m_full_screen) {
-        const bool fresh = m_staged.show_full_screen_frame(
-            [&](const StagedImage& frame) { m_full_screen->take_frame(frame); });
-        if (fresh || m_needs_present) {
-            m_full_screen->present();
-        }
+        m_staged.show_full_screen_frame(m_needs_present, [&](const StagedImage& frame, bool fresh) {
+            m_full_screen->show(frame, fresh);
+        });
     } else {
         for (auto& [handle, window] : m_windows) {
             const bool fresh = read_window_image(handle);
-            if (fresh) window->take_image(m_pictures[handle]);
-            if ((fresh || m_needs_present) && window->visible()) {
-                window->present();
-            }
+            if (fresh || m_needs_present) window->show(m_pictures[handle], fresh);
         }
     }
     m_needs_present = false;

@@ -5,7 +5,6 @@
 #include "core/pixels/row_convert.h"
 
 namespace kivo::sdl2 {
-namespace {
 
 Rect bounding(Rect a, Rect b) {
     if (a.is_empty()) return b;
@@ -13,8 +12,6 @@ Rect bounding(Rect a, Rect b) {
     return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
                             std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
 }
-
-} // namespace
 
 PixelView StagedImage::view() {
     return PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), size.width, size.height,
@@ -103,10 +100,13 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
     return {on, changed};
 }
 
-bool StagedImages::show_full_screen_frame(const std::function<void(const StagedImage&)>& show) {
+bool StagedImages::show_full_screen_frame(
+    bool again, const std::function<void(const StagedImage&, bool fresh)>& show) {
     std::lock_guard lock(m_mutex);
-    if (!m_full_screen || m_full_screen->unshown.is_empty()) return false;
-    show(*m_full_screen);
+    if (!m_full_screen) return false;
+    const bool fresh = !m_full_screen->unshown.is_empty();
+    if (!fresh && !again) return false;
+    show(*m_full_screen, fresh);
     m_full_screen->unshown = {};
     return true;
 }

@@ -36,6 +36,9 @@ struct StagedImage {
     int pitch() const { return size.width * 4; }
 };
 
+// The smallest rectangle holding both (an empty one holds nothing).
+Rect bounding(Rect a, Rect b);
+
 // Copies `part` of `source` (clipped to it) into `staged`, converting to 32 bits, and adds
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
@@ -67,9 +70,11 @@ class StagedImages {
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
-    // Calls `show` with the frame when part of it has not been shown yet, under this
-    // object's lock (so `show` copies and returns quickly), then marks it shown.
-    bool show_full_screen_frame(const std::function<void(const StagedImage&)>& show);
+    // Calls `show` with the frame and whether part of it has not been shown yet, when it
+    // has or `again` is set, under this object's lock (so that the frame stays whole
+    // meanwhile), then marks it shown. Whether `show` was called.
+    bool show_full_screen_frame(bool again,
+                                const std::function<void(const StagedImage&, bool fresh)>& show);
     // Whether any window's image or the full-screen frame has something not shown yet.
     bool anything_unshown();
 
