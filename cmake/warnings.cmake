@@ -1,12 +1,9 @@
-# Warnings are set per target so that third-party code is not held to them.
-# kivo_warnings(target [STRICT]): STRICT adds the conversion and cast warnings.
+# Warnings are set per target so that third-party code is not held to them. Conversions
+# and C-style casts are warnings like the others: every narrowing is written out.
+# kivo_warnings(target)
 function(kivo_warnings target)
-    cmake_parse_arguments(ARG "STRICT" "" "" ${ARGN})
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
-                           -Woverloaded-virtual)
-    if(ARG_STRICT)
-        target_compile_options(${target} PRIVATE -Wconversion -Wold-style-cast)
-    endif()
+                           -Woverloaded-virtual -Wconversion -Wold-style-cast)
     if(KIVO_WERROR)
         target_compile_options(${target} PRIVATE -Werror)
     endif()

@@ -76,7 +76,7 @@ Rgba pixel_at(const DecodedBitmap& image, int x, int y) {
     auto byte = [&](std::size_t i) { return image.bits.at(offset + i); };
     if (f.is_indexed()) {
         std::size_t bit = static_cast<std::size_t>(x) * f.bits_per_pixel;
-        unsigned shift = 8 - f.bits_per_pixel - bit % 8;
+        const auto shift = static_cast<unsigned>(8 - f.bits_per_pixel - bit % 8);
         std::size_t index = (byte(bit / 8) >> shift) & ((1u << f.bits_per_pixel) - 1);
         EXPECT_LT(index, image.palette.size()) << "index without a palette entry";
         if (index >= image.palette.size()) return {};

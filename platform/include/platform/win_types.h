@@ -9,6 +9,7 @@
 // never addresses.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 
@@ -76,27 +77,44 @@ using HGLOBAL = HANDLE;
 #define MAKEINTRESOURCEA(i) (reinterpret_cast<LPSTR>(static_cast<ULONG_PTR>(static_cast<WORD>(i))))
 #define IS_INTRESOURCE(p) ((reinterpret_cast<ULONG_PTR>(p) >> 16) == 0)
 
-constexpr WORD LOWORD(DWORD_PTR value) { return static_cast<WORD>(value & 0xFFFF); }
-constexpr WORD HIWORD(DWORD_PTR value) { return static_cast<WORD>((value >> 16) & 0xFFFF); }
-constexpr BYTE LOBYTE(DWORD_PTR value) { return static_cast<BYTE>(value & 0xFF); }
-constexpr LONG MAKELONG(WORD low, WORD high) {
-    return static_cast<LONG>(static_cast<DWORD>(low) | (static_cast<DWORD>(high) << 16));
+constexpr WORD LOWORD(DWORD_PTR value) {
+    return static_cast<WORD>(value & 0xFFFF);
 }
-constexpr WPARAM MAKEWPARAM(WORD low, WORD high) {
+constexpr WORD HIWORD(DWORD_PTR value) {
+    return static_cast<WORD>((value >> 16) & 0xFFFF);
+}
+constexpr BYTE LOBYTE(DWORD_PTR value) {
+    return static_cast<BYTE>(value & 0xFF);
+}
+// The packing helpers take any integer and keep its low 16 (or 8) bits, as the platform's
+// own macros do, so that a negative coordinate packs into its two's-complement word.
+template <std::integral Low, std::integral High> constexpr LONG MAKELONG(Low low, High high) {
+    return static_cast<LONG>(static_cast<DWORD>(static_cast<WORD>(low)) |
+                             (static_cast<DWORD>(static_cast<WORD>(high)) << 16));
+}
+template <std::integral Low, std::integral High> constexpr WPARAM MAKEWPARAM(Low low, High high) {
     return static_cast<WPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
 }
-constexpr LPARAM MAKELPARAM(WORD low, WORD high) {
+template <std::integral Low, std::integral High> constexpr LPARAM MAKELPARAM(Low low, High high) {
     return static_cast<LPARAM>(static_cast<DWORD>(MAKELONG(low, high)));
 }
 
 // Colors: red in the low byte, blue in the third.
-constexpr COLORREF RGB(BYTE r, BYTE g, BYTE b) {
-    return static_cast<COLORREF>(r) | (static_cast<COLORREF>(g) << 8) |
-           (static_cast<COLORREF>(b) << 16);
+template <std::integral Red, std::integral Green, std::integral Blue>
+constexpr COLORREF RGB(Red r, Green g, Blue b) {
+    return static_cast<COLORREF>(static_cast<BYTE>(r)) |
+           (static_cast<COLORREF>(static_cast<BYTE>(g)) << 8) |
+           (static_cast<COLORREF>(static_cast<BYTE>(b)) << 16);
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+constexpr BYTE GetRValue(COLORREF c) {
+    return static_cast<BYTE>(c & 0xFF);
+}
+constexpr BYTE GetGValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 8) & 0xFF);
+}
+constexpr BYTE GetBValue(COLORREF c) {
+    return static_cast<BYTE>((c >> 16) & 0xFF);
+}
 
 // Rectangles exclude their right and bottom edges.
 struct RECT {
@@ -139,8 +157,12 @@ constexpr bool operator==(const GUID& a, const GUID& b) {
     return true;
 }
 
-constexpr bool SUCCEEDED(HRESULT hr) { return hr >= 0; }
-constexpr bool FAILED(HRESULT hr) { return hr < 0; }
+constexpr bool SUCCEEDED(HRESULT hr) {
+    return hr >= 0;
+}
+constexpr bool FAILED(HRESULT hr) {
+    return hr < 0;
+}
 
 // Calling conventions of the original system mean nothing here.
 #define WINAPI

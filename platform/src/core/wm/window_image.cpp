@@ -149,25 +149,35 @@ std::optional<std::uintptr_t> window_of_dc(HDC dc) {
     return it->second;
 }
 
+void ImageChange::report() const {
+    if (m_buffer && !m_dirty.is_empty())
+        backend().window_image_changed(m_window, m_buffer->view, m_dirty);
+}
+
+ImageChange paint_held(const WindowImage& image,
+                       const std::function<Rect(const PixelView&)>& paint) {
+    const ImagePixels held(image);
+    const Rect dirty = paint(held.view());
+    return {image.window(), held.buffer(), dirty};
+}
+
 bool with_client_pixels(std::uintptr_t handle, const std::function<Rect(ClientPixels&)>& blit) {
-    std::shared_ptr<WindowImage::Buffer> buffer;
-    Rect dirty;
+    ImageChange change;
     {
         std::lock_guard lock(state().mutex);
         auto window = find_window(handle);
         if (!window || !window->image || !window->visible) return false;
-        const ImagePixels held(*window->image);
-        buffer = held.buffer();
-        ClientPixels pixels;
-        pixels.image = buffer->view;
-        pixels.client_on_screen = window->client();
-        pixels.client_in_image =
-            pixels.client_on_screen.translated(-window->frame.x, -window->frame.y);
-        pixels.visible_parts = uncovered_parts(handle, pixels.client_on_screen);
-        dirty = blit(pixels);
+        change = paint_held(*window->image, [&](const PixelView& image) {
+            ClientPixels pixels;
+            pixels.image = image;
+            pixels.client_on_screen = window->client();
+            pixels.client_in_image =
+                pixels.client_on_screen.translated(-window->frame.x, -window->frame.y);
+            pixels.visible_parts = uncovered_parts(handle, pixels.client_on_screen);
+            return blit(pixels);
+        });
     }
-    // Told without the locks; the buffer stays alive through the call.
-    if (!dirty.is_empty()) backend().window_image_changed(handle, buffer->view, dirty);
+    change.report();
     return true;
 }
 

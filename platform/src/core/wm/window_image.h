@@ -68,6 +68,28 @@ class ImagePixels {
     std::shared_ptr<WindowImage::Buffer> m_buffer;
 };
 
+// A change to an image's pixels, to be reported to the backend once every lock is let go;
+// the buffer it names stays alive until then.
+class ImageChange {
+  public:
+    ImageChange() = default;
+    ImageChange(std::uintptr_t window, std::shared_ptr<WindowImage::Buffer> buffer, Rect dirty)
+        : m_window(window), m_buffer(std::move(buffer)), m_dirty(dirty) {}
+    // Tells the backend, when anything changed. Call it with no core lock held.
+    void report() const;
+
+  private:
+    std::uintptr_t m_window = 0;
+    std::shared_ptr<WindowImage::Buffer> m_buffer;
+    Rect m_dirty;
+};
+
+// Calls `paint` with the image's pixels held; `paint` returns the part it changed (image
+// coordinates). A caller that holds no other lock reports the change at once:
+// `paint_held(image, paint).report()`.
+ImageChange paint_held(const WindowImage& image,
+                       const std::function<Rect(const PixelView&)>& paint);
+
 // Device contexts over windows and the screen; null when the window is gone.
 enum class DcArea { client, whole_window };
 HDC make_window_dc(std::uintptr_t window, DcArea area, std::optional<Rect> clip_client = {});

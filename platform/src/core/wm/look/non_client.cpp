@@ -36,16 +36,11 @@ bool paint_non_client(std::uintptr_t handle) {
     if (window->window_class && window->window_class->icon)
         picture.icon = icon_picture(window->window_class->icon);
 
-    std::shared_ptr<WindowImage::Buffer> buffer;
-    Rect dirty;
-    {
-        const ImagePixels held(*window->image);
-        buffer = held.buffer();
-        LookCanvas canvas(held.view(), {0, 0, held.view().width, held.view().height});
+    paint_held(*window->image, [&](const PixelView& image) {
+        LookCanvas canvas(image, {0, 0, image.width, image.height});
         paint_frame(canvas, picture);
-        dirty = canvas.dirty();
-    }
-    if (!dirty.is_empty()) backend().window_image_changed(handle, buffer->view, dirty);
+        return canvas.dirty();
+    }).report();
     return true;
 }
 
