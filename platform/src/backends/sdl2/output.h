@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "backends/sdl2/staged_images.h"
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 

@@ -6,11 +6,13 @@
 // PLATFORM: X11, and Wayland through SDL's own driver; any display SDL2 can open.
 // THREADS: SDL is called only on the process's first thread, inside wait_for_events (which
 // the core calls when the first thread's queue is empty, and with a zero timeout when a
-// PeekMessage finds nothing). Other threads only record what they hand over (which parts
-// of window images are new, full-screen frames, places) and wake the first thread with one SDL user event at a time
-// (SDL_PushEvent is safe from any thread); pictures are shown at the display's pace,
-// always the newest, so a program that draws faster never builds up a backlog and never
-// waits for the display.
+// PeekMessage finds nothing) and show_frames_while_waiting. Other threads only record what
+// they hand over (which parts of window images are new, full-screen frames, places) and
+// wake the first thread with one SDL user event at a time (SDL_PushEvent is safe from any
+// thread). Pictures are shown at the display's refresh, always the newest, and each
+// refresh reports the frames handed until then as shown, which paces the program's shows
+// (core/base/display_pace.h).
+// THE CORE: reached only through core/backend_calls.h; no core lock is taken here.
 // LIMITATIONS: the first display only; no mouse wheel, no text composition (the window
 // manager works characters out from the keys on a US layout), no window minimum or maximum
 // sizes for the desktop's resizing (the window manager's WM_GETMINMAXINFO is not asked when

@@ -3,7 +3,6 @@
 #include "backends/sdl2/shown_window.h"
 
 #include "backends/sdl2/presentation.h"
-#include "core/wm/layout.h"
 
 namespace kivo::sdl2 {
 
@@ -58,7 +57,10 @@ void ShownWindow::set_resizable(bool resizable) {
     m_resizable = resizable;
     SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
     // No smaller than the window manager itself lets a window be tracked.
-    if (resizable) SDL_SetWindowMinimumSize(m_window, wm::Metrics::min_track_width, wm::Metrics::min_track_height);
+    if (resizable) {
+        const Size smallest = backend_calls::smallest_tracked_window();
+        SDL_SetWindowMinimumSize(m_window, smallest.width, smallest.height);
+    }
 }
 
 Rect ShownWindow::desktop_moved(Point position) {

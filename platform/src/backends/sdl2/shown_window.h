@@ -18,7 +18,7 @@
 
 #include "backends/sdl2/output.h"
 #include "backends/sdl2/staged_images.h"
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 

@@ -2,7 +2,7 @@
 // one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
-#include "core/pixels/row_convert.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 
@@ -31,7 +31,7 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
     }
     part = part.intersected(whole);
     if (part.is_empty()) return;
-    convert_pixels(source, {part.x, part.y}, staged.view(), part);
+    backend_calls::convert_pixels(source, {part.x, part.y}, staged.view(), part);
     staged.unshown = bounding(staged.unshown, part);
 }
 

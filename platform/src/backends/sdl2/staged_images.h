@@ -2,16 +2,14 @@
 // window's image are new, and the newest full-screen frame, kept for the first thread to
 // show. No SDL calls: any thread records here, and only the first thread takes.
 //
-// A window's new part is only noted here; the first thread reads the pixels from the
-// window manager's image when it shows them, under the window manager's lock, which the
-// blits onto the window hold too, so what it reads is never half a blit. A second change
-// before the first thread got round to the first only widens the part, so a program that
-// draws faster than the display shows never builds up a backlog. A full-screen frame is
-// copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
-// program's back buffer.
+// A window's new part is only noted here; when the first thread shows it, the core copies
+// the pixels for it under the core's locks (backend_calls::copy_window_image), which every
+// writer of the image holds too, so what it gets is never half a drawing. A second change
+// before the first thread got round to the first only widens the part. A full-screen frame
+// is copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
+// program's back buffer. This object's own lock guards only what is handed over here.
 // LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
-// corners are shown as the rectangle that holds both. Drawing into a window from a thread
-// other than its own (GDI on GetWindowDC from a script thread) is not excluded by that lock.
+// corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/base/geometry.h"
-#include "core/pixels/pixel_format.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 
