@@ -3,9 +3,13 @@
 // what is measured is the showing) and shows the whole frame, by a blit onto the primary
 // surface in its window or by a flip in exclusive full screen (F1 switches). S makes it
 // sleep 16 ms after each frame instead of drawing flat out. Once a second it says on its
-// standard output how many frames it showed: "fps <count> windowed|fullscreen".
+// standard output how many frames it showed: "fps <count> windowed|fullscreen". With
+// PRESENT_THREADS=single in its environment it runs Main on the window thread
+// (single-thread mode), which then shows every frame itself.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <framework/system.h>
 
@@ -22,7 +26,11 @@ void fill(IDirectDrawSurface7* surface, RECT rect, DWORD color) {
 
 class CPresentApp : public CSystem {
   public:
-    CPresentApp() { SetTitle("Present"); }
+    CPresentApp() {
+        SetTitle("Present");
+        const char* threads = std::getenv("PRESENT_THREADS");
+        if (threads && std::strcmp(threads, "single") == 0) SetThreadMode(0);
+    }
 
     void OnInit() override {
         SetClientSize(width, height);
@@ -57,6 +65,7 @@ class CPresentApp : public CSystem {
             bar = (bar + 4) % (width - 32);
             Show();
             ++frames;
+            PumpMessages(); // single-thread mode: the window's messages; else nothing
             if (m_sleep) Sleep(16);
             const DWORD now = GetTickCount();
             if (now - since >= 1000) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 #include <platform/user.h>
 
@@ -105,7 +106,9 @@ BackendCapabilities SdlBackend::capabilities() const {
     return {.shows_windows = true, .virtual_clock_allowed = false, .reports_shown_frames = true};
 }
 
-Size SdlBackend::desktop_size() const { return m_desktop; }
+Size SdlBackend::desktop_size() const {
+    return m_desktop;
+}
 
 std::uint32_t SdlBackend::now_ms() {
     auto elapsed = std::chrono::steady_clock::now() - m_start;
@@ -172,22 +175,29 @@ bool SdlBackend::handle_pending_events() {
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT: handle_window_event(event.window); break;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: handle_key(event.key); break;
+    case SDL_KEYUP:
+        handle_key(event.key);
+        break;
     case SDL_MOUSEMOTION:
         if (auto point = screen_point(event.motion.windowID, {event.motion.x, event.motion.y}))
             backend_calls::report_mouse_move(*point);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: handle_mouse_button(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        handle_mouse_button(event.button);
+        break;
     case SDL_JOYDEVICEADDED:
         if (m_gamepads) m_gamepads->added(event.jdevice.which);
         break;
     case SDL_JOYDEVICEREMOVED:
         if (m_gamepads) m_gamepads->removed(event.jdevice.which);
         break;
-    default: break; // our wake event, and what the platform has no use for
+    default:
+        break; // our wake event, and what the platform has no use for
     }
 }
 
@@ -213,7 +223,9 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         if (Rect frame = window->desktop_resized({event.data1, event.data2}); !frame.is_empty())
             backend_calls::report_window_frame(window->handle(), frame);
         break;
-    case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_needs_present = true;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         backend_calls::report_window_minimized(window->handle(), true);
         break;
@@ -223,7 +235,8 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     case SDL_WINDOWEVENT_CLOSE:
         backend_calls::report_close_request(window->handle());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -246,7 +259,8 @@ void SdlBackend::handle_mouse_button(const SDL_MouseButtonEvent& event) {
     case SDL_BUTTON_MIDDLE:
         button = backend_calls::MouseButton::middle;
         break;
-    default: return;
+    default:
+        return;
     }
     const auto point = screen_point(event.windowID, {event.x, event.y});
     if (!point) return;
@@ -254,7 +268,8 @@ void SdlBackend::handle_mouse_button(const SDL_MouseButtonEvent& event) {
 }
 
 std::optional<Point> SdlBackend::screen_point(std::uint32_t sdl_window, Point point) const {
-    if (m_full_screen && sdl_window == m_full_screen->sdl_id()) return m_full_screen->frame_point(point);
+    if (m_full_screen && sdl_window == m_full_screen->sdl_id())
+        return m_full_screen->frame_point(point);
     for (const auto& [handle, window] : m_windows)
         if (window->sdl_id() == sdl_window) return window->screen_point(point);
     return std::nullopt;
@@ -345,7 +360,8 @@ void SdlBackend::follow_focus() {
     if (active == m_core_active) return;
     m_core_active = active;
     if (active == 0 || m_full_screen || active == m_desktop_focus) return;
-    if (ShownWindow* raised = shown(active); raised && raised->visible()) SDL_RaiseWindow(raised->sdl_window());
+    if (ShownWindow* raised = shown(active); raised && raised->visible())
+        SDL_RaiseWindow(raised->sdl_window());
 }
 
 std::chrono::milliseconds
@@ -363,22 +379,35 @@ std::optional<int> SdlBackend::show_pictures() {
     if (now < m_next_refresh) return static_cast<int>(until_next_refresh(now).count());
     m_next_refresh += m_refresh_interval;
     if (m_next_refresh <= now) m_next_refresh = now + m_refresh_interval; // idle meanwhile
-    present_pictures();
-    m_frames_reported = handed;
-    backend_calls::report_frames_shown(handed);
+    present_pictures(handed);
     return std::nullopt;
 }
 
-void SdlBackend::present_pictures() {
+void SdlBackend::present_pictures(std::uint64_t handed) {
+    // The frames are reported as soon as this refresh holds their pixels (copied out of the
+    // windows' images, or the full-screen frame, copied when it was flipped, held by the
+    // hand-over's lock until it is shown), so that the program draws its next frame while
+    // this one goes to the display.
+    auto report = [&] {
+        m_frames_reported = handed;
+        backend_calls::report_frames_shown(handed);
+    };
     if (m_full_screen) {
-        m_staged.show_full_screen_frame(m_needs_present, [&](const StagedImage& frame, bool fresh) {
-            m_full_screen->show(frame, fresh);
-        });
+        const bool shown = m_staged.show_full_screen_frame(
+            m_needs_present, [&](const StagedImage& frame, bool fresh) {
+                report();
+                m_full_screen->show(frame, fresh);
+            });
+        if (!shown) report();
     } else {
+        std::vector<std::pair<ShownWindow*, bool>> to_show;
         for (auto& [handle, window] : m_windows) {
             const bool fresh = read_window_image(handle);
-            if (fresh || m_needs_present) window->show(m_pictures[handle], fresh);
+            if (fresh || m_needs_present) to_show.emplace_back(window.get(), fresh);
         }
+        report();
+        for (auto [window, fresh] : to_show)
+            window->show(m_pictures[window->handle()], fresh);
     }
     m_needs_present = false;
 }
@@ -448,7 +477,8 @@ SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
         return SDL_HITTEST_RESIZE_BOTTOMLEFT;
     case HTBOTTOMRIGHT:
         return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    default: return SDL_HITTEST_NORMAL; // client, close box, menu bar: the core's own input
+    default:
+        return SDL_HITTEST_NORMAL; // client, close box, menu bar: the core's own input
     }
 }
 

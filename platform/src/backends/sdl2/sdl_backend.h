@@ -75,7 +75,7 @@ class SdlBackend final : public Backend {
     // the frames handed until then as shown; the time until the next refresh when
     // something still waits to be shown.
     std::optional<int> show_pictures();
-    void present_pictures();
+    void present_pictures(std::uint64_t handed);
     std::chrono::milliseconds until_next_refresh(std::chrono::steady_clock::time_point now) const;
     // Copies the new part of a window's image into its picture; false when nothing is new.
     bool read_window_image(std::uintptr_t window);
