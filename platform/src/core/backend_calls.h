@@ -79,6 +79,10 @@ int hit_test(std::uintptr_t window, Point screen);
 // The smallest frame the window manager lets a person track a window to.
 Size smallest_tracked_window();
 
+// Whether the calling thread is the process's first thread, the one a backend runs on
+// (the core may call a backend from others).
+bool on_first_thread();
+
 // ---- Pictures.
 
 // Where copy_window_image writes: a 32-bit XRGB view of the image's size, and whether the

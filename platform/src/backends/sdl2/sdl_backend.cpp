@@ -10,6 +10,7 @@
 
 #include <platform/user.h>
 
+#include "backends/sdl2/desktop_move.h"
 #include "core/backend_calls.h"
 
 namespace kivo {
@@ -143,6 +144,13 @@ void SdlBackend::show_full_screen(const PixelView& frame) {
     wake();
 }
 
+bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
+    // SDL and the display are the first thread's; other threads' windows move themselves.
+    if (!backend_calls::on_first_thread() || m_full_screen) return false;
+    ShownWindow* window = shown(handle);
+    return window && window->visible() && sdl2::hand_move_to_desktop(window->sdl_window(), press);
+}
+
 void SdlBackend::wait_for_events(int timeout_ms) {
     auto one_pass = [this] {
         // Cleared before looking, so that anything handed over from now on wakes us again.
@@ -150,6 +158,7 @@ void SdlBackend::wait_for_events(int timeout_ms) {
         follow_full_screen();
         follow_window_updates();
         const bool handled = handle_pending_events();
+        follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
         return std::pair{handled, show_pictures()};
@@ -227,6 +236,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         m_needs_present = true;
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        window->desktop_minimized();
         backend_calls::report_window_minimized(window->handle(), true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
@@ -333,6 +343,16 @@ void SdlBackend::follow_full_screen() {
         }
     }
     m_needs_present = true;
+}
+
+void SdlBackend::follow_refused_minimizes() {
+    // A desktop without a window manager cannot minimise a window: it would stay on the
+    // screen, no longer drawn, with nothing to bring it back. It is restored instead.
+    constexpr std::chrono::milliseconds limit{1000};
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [handle, window] : m_windows)
+        if (window->minimize_refused(now, limit))
+            backend_calls::report_window_minimized(handle, false);
 }
 
 void SdlBackend::follow_focus() {
@@ -459,8 +479,14 @@ ShownWindow* SdlBackend::shown_by_sdl_id(std::uint32_t id) {
 SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
     // A program may make its client area a caption: the window's own answer counts.
     switch (backend_calls::hit_test(window, screen)) {
-    case HTCAPTION:
+    case HTCAPTION: {
+        // Where the drag can be handed to the desktop once the pointer moves, the press is
+        // the window system's own first (see desktop_move.h).
+        ShownWindow* shown_window = shown(window);
+        if (shown_window && can_hand_over_moves(shown_window->sdl_window()))
+            return SDL_HITTEST_NORMAL;
         return SDL_HITTEST_DRAGGABLE;
+    }
     case HTLEFT:
         return SDL_HITTEST_RESIZE_LEFT;
     case HTRIGHT:

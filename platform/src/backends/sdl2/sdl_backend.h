@@ -13,6 +13,9 @@
 // refresh reports the frames handed until then as shown, which paces the program's shows
 // (core/base/display_pace.h).
 // THE CORE: reached only through core/backend_calls.h; no core lock is taken here.
+// MINIMISING: a minimise the desktop has not carried out within a second (no desktop
+// window manager, or one that cannot minimise) is undone: the window is restored and
+// stays on the screen, in use.
 // LIMITATIONS: the first display only; no mouse wheel, no text composition (the window
 // manager works characters out from the keys on a US layout), no window minimum or maximum
 // sizes for the desktop's resizing (the window manager's WM_GETMINMAXINFO is not asked when
@@ -58,6 +61,7 @@ class SdlBackend final : public Backend {
     void window_changed(std::uintptr_t window, Rect frame, bool visible) override;
     void window_destroyed(std::uintptr_t window) override;
     void show_full_screen(const PixelView& frame) override;
+    bool hand_move_to_desktop(std::uintptr_t window, Point press) override;
     void show_frames_while_waiting(int most_ms) override;
 
   private:
@@ -71,6 +75,7 @@ class SdlBackend final : public Backend {
     void follow_window_updates();
     void follow_full_screen();
     void follow_focus();
+    void follow_refused_minimizes();
     // Shows the pictures that changed when the display is due for a refresh, and reports
     // the frames handed until then as shown; the time until the next refresh when
     // something still waits to be shown.
@@ -98,14 +103,14 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Gamepads> m_gamepads;
     ModifierSides m_modifiers;
     HitTester m_hit_tester;
-    std::uintptr_t m_desktop_focus = 0;  // our window the desktop last gave the keyboard to
+    std::uintptr_t m_desktop_focus = 0; // our window the desktop last gave the keyboard to
     bool m_had_focus = false;
-    std::uintptr_t m_core_active = 0;    // the core's active window as last followed
+    std::uintptr_t m_core_active = 0; // the core's active window as last followed
     // Refreshes follow a fixed grid, so that late passes do not slow the frame rate.
     std::chrono::steady_clock::time_point m_next_refresh;
     std::chrono::nanoseconds m_refresh_interval;
     std::uint64_t m_frames_reported = 0;
-    bool m_needs_present = false;        // a window was exposed or resized
+    bool m_needs_present = false; // a window was exposed or resized
 };
 
 } // namespace kivo::sdl2
