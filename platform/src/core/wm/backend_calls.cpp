@@ -107,7 +107,9 @@ int hit_test(std::uintptr_t window, Point screen) {
     return wm::hit_test(record->frame, record->layout(), screen);
 }
 
-bool on_first_thread() { return kernel::is_first_thread(); }
+bool on_first_thread() {
+    return kernel::is_first_thread();
+}
 
 Size smallest_tracked_window() {
     return {wm::Metrics::min_track_width, wm::Metrics::min_track_height};
