@@ -102,8 +102,9 @@ __attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t*
 }
 
 // Eight RGB565 pixels to eight 0x00RRGGBB words, each field's top bits repeated into its
-// low ones; the frame path of 16-bit full screen. SSE2, which every x86-64 has.
-void sse2_rgb565_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
+// low ones; the frame path of 16-bit full screen.
+__attribute__((target("sse2"))) void sse2_rgb565_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d,
+                                                             int count) {
     const __m128i six_bits = _mm_set1_epi16(0x3F);
     const __m128i five_bits = _mm_set1_epi16(0x1F);
     int i = 0;
@@ -131,7 +132,8 @@ bool has_avx2() {
 } // namespace
 
 Converter rgb565_to_xrgb8888() {
-    return sse2_rgb565_to_xrgb8888;
+    static const bool has_sse2 = __builtin_cpu_supports("sse2");
+    return has_sse2 ? sse2_rgb565_to_xrgb8888 : nullptr;
 }
 
 Converter bgr24_to_xrgb8888() { return has_avx2() ? avx2_bgr24_to_xrgb8888 : nullptr; }
