@@ -31,6 +31,7 @@
 #include <vector>
 
 #include <sample/sample_app.h>
+#include <testing/ddraw_panel.h>
 #include <testing/look_panel.h>
 #include <testing/wm_panel.h>
 
@@ -69,6 +70,18 @@ void describe_desktop() {
     describe_desktop();
     std::fflush(stderr);
     std::_Exit(1);
+}
+
+// Waits (real time, bounded) for the program. The virtual clock moves on a millisecond at
+// every look, so that a program waiting on it (a frame for the display's next refresh, a
+// Sleep, a timer) is not held up by the monkey's waiting.
+void wait_for(const char* what, const std::function<bool()>& condition) {
+    const auto deadline = Clock::now() + patience;
+    while (!condition()) {
+        if (Clock::now() > deadline) fail(std::string("no answer: ") + what);
+        panel::advance_clock(1);
+        std::this_thread::sleep_for(100us);
+    }
 }
 
 // The sample as it is, with what the monkey needs to watch it: a count of frames and of
@@ -143,12 +156,8 @@ class MonkeyApp : public CSampleApp {
     std::vector<std::vector<std::uint8_t>> sprite_pictures() {
         m_copy_done = false;
         m_copy_wanted = true;
-        const auto deadline = Clock::now() + patience;
-        while (!m_copy_done)
-            if (Clock::now() > deadline)
-                fail("no frame came to copy the sprite surfaces");
-            else
-                std::this_thread::sleep_for(1ms);
+        wait_for("no frame comes to copy the sprite surfaces",
+                 [this] { return m_copy_done.load(); });
         std::lock_guard lock(m_mutex);
         return m_pictures;
     }
@@ -423,23 +432,6 @@ class Monkey {
 
 // ---- The watchdog.
 
-// Waits (real time, bounded) for the program. The virtual clock moves on a millisecond
-// for every millisecond waited, so that a program waiting on it (a Sleep, a timer) is not
-// held up by the monkey's waiting.
-void wait_for(const char* what, const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + patience;
-    auto next_tick = Clock::now() + 1ms;
-    while (!condition()) {
-        const auto now = Clock::now();
-        if (now > deadline) fail(std::string("no answer: ") + what);
-        if (now > next_tick) {
-            panel::advance_clock(1);
-            next_tick = now + 1ms;
-        }
-        std::this_thread::sleep_for(100us);
-    }
-}
-
 void program_answers() {
     const long pong_due = app->pongs + 1;
     PostMessageA(CSystem::GetHwnd(), WM_USER, 0, 0);
@@ -552,7 +544,9 @@ Options read_options(int argc, char** argv) {
 int main(int argc, char** argv) {
     const Options options = read_options(argc, argv);
     seed = options.seed;
+    // Frames are shown at 60 a second of the virtual clock, which the monkey moves on.
     panel::use_virtual_clock();
+    kivo::testing::ddraw::set_display_refresh_rate(60);
     panel::hold_message_boxes(true);
 
     MonkeyApp program(options.seed * 2654435761u);
