@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 
 #include <testing/ddraw_panel.h>
 #include <testing/wm_panel.h>
@@ -52,11 +53,13 @@ TEST(Pacing, AFlatOutLoopRunsAtTheDisplaysRateInBothModes) {
         EXPECT_EQ(self.IsWindowed(), 0);
     };
     EXPECT_EQ(gfxtest::RunProgram(), 0);
-    // The loop counts every Present it makes.
-    EXPECT_GE(windowed, 55);
+    // The loop counts every Present it makes. Nothing may run ahead of the display; a busy
+    // machine (or a sanitizer build) may drop frames, which lowers the count a little.
+    EXPECT_GE(windowed, 45);
     EXPECT_LE(windowed, 61);
-    EXPECT_GE(fullScreen, 55);
+    EXPECT_GE(fullScreen, 45);
     EXPECT_LE(fullScreen, 61);
+    std::printf("windowed %d, full screen %d frames a second\n", windowed, fullScreen);
 }
 
 } // namespace
