@@ -13,12 +13,12 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_dib.h"
 #include "bench_report.h"
 #include "core/base/cp932.h"
 #include "core/text/face_names.h"
 #include "core/text/font_matcher.h"
 #include "platform/gdi.h"
+#include "test_support/dib_context.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const Sample samples[] = {
 constexpr int sizes[] = {32, 16};
 
 void bench_text_out(benchmark::State& state, const Sample& sample, int pixels) {
-    kivo::bench::DibContext target(width, height, 16, true);
+    kivo::test::DibContext target(width, height, 16, {.rgb565 = true});
     if (!target.ok()) {
         state.SkipWithError("no DIB section");
         return;
