@@ -3,6 +3,11 @@
 // the same destination bytes (the memory bandwidth floor). Every case runs at 16 and at
 // 32 bits on 640 × 480 surfaces; each figure is the median of 9 interleaved repetitions,
 // and a summary after the run gives each of ours as a ratio to its peers.
+//
+// Keyed sprites are swept over sizes from 8 to 256 pixels, cut from a sheet and drawn from
+// standalone surfaces of their own size; the summary adds the per-blit fixed cost fitted
+// through the small sizes. The kernel-after-kernel cases run operations right after a
+// 256-bit row kernel and right after its SSE2 twin, which must come out the same.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "core/base/display.h"
+#include "core/ddraw/row_kernels.h"
 #include "platform/ddraw.h"
 
 namespace {
@@ -58,10 +64,28 @@ std::vector<std::uint32_t> noise_picture(std::uint32_t key, std::uint32_t value_
     return p;
 }
 
-void write_pixels(std::uint8_t* bits, std::ptrdiff_t pitch, int bpp, const std::vector<std::uint32_t>& p) {
+void write_pixels(std::uint8_t* bits, std::ptrdiff_t pitch, int bpp,
+                  const std::vector<std::uint32_t>& p) {
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
             std::memcpy(bits + y * pitch + x * (bpp / 8), &p[static_cast<std::size_t>(y * W + x)],
+                        static_cast<std::size_t>(bpp / 8));
+}
+
+// The blob sheet of a depth, as pixel values.
+const std::vector<std::uint32_t>& sheet_picture(int bpp) {
+    static const std::vector<std::uint32_t> at16 = blob_picture(key16, 0xFFFF),
+                                            at32 = blob_picture(key32, 0xFFFFFF);
+    return bpp == 16 ? at16 : at32;
+}
+
+// The size × size piece of the sheet at (x, y) into pixel memory of its own size.
+void write_piece(std::uint8_t* bits, std::ptrdiff_t pitch, int bpp,
+                 const std::vector<std::uint32_t>& p, int x, int y, int size) {
+    for (int row = 0; row < size; ++row)
+        for (int col = 0; col < size; ++col)
+            std::memcpy(bits + row * pitch + col * (bpp / 8),
+                        &p[static_cast<std::size_t>((y + row) * W + x + col)],
                         static_cast<std::size_t>(bpp / 8));
 }
 
@@ -72,8 +96,9 @@ std::vector<Placement> placements(int count, int size, unsigned seed) {
     std::mt19937 rng(seed);
     std::vector<Placement> out;
     for (int i = 0; i < count; ++i)
-        out.push_back({static_cast<int>(rng() % (W - size + 1)), static_cast<int>(rng() % (H - size + 1)),
-                       static_cast<int>(rng() % (W - size + 1)), static_cast<int>(rng() % (H - size + 1))});
+        out.push_back(
+            {static_cast<int>(rng() % (W - size + 1)), static_cast<int>(rng() % (H - size + 1)),
+             static_cast<int>(rng() % (W - size + 1)), static_cast<int>(rng() % (H - size + 1))});
     return out;
 }
 
@@ -111,6 +136,15 @@ struct Ours {
         d.dwWidth = static_cast<DWORD>(w);
         d.dwHeight = static_cast<DWORD>(h);
         d.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        // In this object's depth whatever the display's is now (the other depth's object
+        // may have set it since).
+        d.dwFlags |= DDSD_PIXELFORMAT;
+        d.ddpfPixelFormat.dwSize = sizeof d.ddpfPixelFormat;
+        d.ddpfPixelFormat.dwFlags = DDPF_RGB;
+        d.ddpfPixelFormat.dwRGBBitCount = static_cast<DWORD>(bpp);
+        d.ddpfPixelFormat.dwRBitMask = bpp == 16 ? 0xF800 : 0xFF0000;
+        d.ddpfPixelFormat.dwGBitMask = bpp == 16 ? 0x07E0 : 0x00FF00;
+        d.ddpfPixelFormat.dwBBitMask = bpp == 16 ? 0x001F : 0x0000FF;
         IDirectDrawSurface7* s = nullptr;
         if (dd->CreateSurface(&d, &s, nullptr) != DD_OK) std::abort();
         return s;
@@ -137,7 +171,9 @@ struct Sdl {
         const Uint32 format = bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
         const std::uint32_t key = bpp == 16 ? key16 : key32;
         const std::uint32_t mask = bpp == 16 ? 0xFFFF : 0xFFFFFF;
-        auto make = [&](int w, int h) { return SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp, format); };
+        auto make = [&](int w, int h) {
+            return SDL_CreateRGBSurfaceWithFormat(0, w, h, bpp, format);
+        };
         auto with = [&](SDL_Surface* s, const std::vector<std::uint32_t>& p) {
             write_pixels(static_cast<std::uint8_t*>(s->pixels), s->pitch, bpp, p);
             return s;
@@ -172,7 +208,8 @@ struct Pixman {
         const pixman_format_code_t format = bpp == 16 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8;
         auto wrap = [&](SDL_Surface* surface) {
             return pixman_image_create_bits(format, surface->w, surface->h,
-                                            static_cast<std::uint32_t*>(surface->pixels), surface->pitch);
+                                            static_cast<std::uint32_t*>(surface->pixels),
+                                            surface->pitch);
         };
         dst = wrap(s.dst);
         plain = wrap(s.plain);
@@ -211,12 +248,17 @@ std::map<std::string, double> medians; // "case/bpp/impl" -> ns
 void add(const std::string& name, const std::string& impl, Body body) {
     for (int bpp : {16, 32}) {
         std::string full = name + "/" + std::to_string(bpp) + "/" + impl;
-        benchmark::RegisterBenchmark(full.c_str(), [body, bpp](benchmark::State& state) {
-            for (auto _ : state) {
-                body(bpp);
-                benchmark::ClobberMemory();
-            }
-        })->Repetitions(9)->ReportAggregatesOnly(true)->MinTime(0.05)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(full.c_str(),
+                                     [body, bpp](benchmark::State& state) {
+                                         for (auto _ : state) {
+                                             body(bpp);
+                                             benchmark::ClobberMemory();
+                                         }
+                                     })
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true)
+            ->MinTime(0.05)
+            ->Unit(benchmark::kMicrosecond);
     }
 }
 
@@ -224,14 +266,6 @@ void ours_blit_fast(IDirectDrawSurface7* dst, IDirectDrawSurface7* src, DWORD fl
     if (dst->BltFast(0, 0, src, nullptr, flags) != DD_OK) std::abort();
 }
 
-const std::vector<Placement>& sprites_64() {
-    static auto p = placements(1000, 64, 3);
-    return p;
-}
-const std::vector<Placement>& sprites_8() {
-    static auto p = placements(1000, 8, 5);
-    return p;
-}
 const std::vector<Placement>& frame_sprites() {
     static auto p = placements(32, 64, 9);
     return p;
@@ -268,12 +302,160 @@ void memcpy_frame(int bpp) {
     std::memcpy(f.b.data(), f.a.data(), static_cast<std::size_t>(W * H * bpp / 8));
 }
 
+// ---- Sprite sweep -----------------------------------------------------------------------
+
+// 1000 keyed blits of one sprite size, from the blob sheet (source rectangles cut from it)
+// or from standalone sprite surfaces of the sprite's size (16 of them, each a copy of a
+// piece of the sheet, drawn in turn). The floor copies only each row's opaque bytes, one
+// memcpy per row: what a blit that skipped every key pixel at no cost would move.
+constexpr int sweep_sizes[] = {8, 16, 32, 64, 128, 256};
+constexpr int sweep_blits = 1000, standalone_count = 16;
+
+struct Sweep {
+    int size = 0;
+    std::vector<Placement> at;     // every blit's piece of the sheet and its destination
+    std::vector<int> opaque_sheet; // per blit and row: the opaque pixels of its source row
+    std::vector<int> opaque_alone; // the same for the standalone surface the blit draws
+    std::vector<IDirectDrawSurface7*> ours;
+    std::vector<SDL_Surface*> sdl, sdl_rle;
+};
+
+int opaque_in_row(const std::vector<std::uint32_t>& p, std::uint32_t key, int x, int y, int size) {
+    int opaque = 0;
+    for (int col = 0; col < size; ++col)
+        opaque += p[static_cast<std::size_t>(y * W + x + col)] != key;
+    return opaque;
+}
+
+Sweep make_sweep(int bpp, int size) {
+    Sweep sw;
+    sw.size = size;
+    // The seeds of the 8 and 64 pixel sweeps are those of the earlier fixed-size cases.
+    sw.at = placements(sweep_blits, size,
+                       size == 64  ? 3u
+                       : size == 8 ? 5u
+                                   : static_cast<unsigned>(size));
+    const auto& picture = sheet_picture(bpp);
+    const std::uint32_t key = bpp == 16 ? key16 : key32;
+    for (int i = 0; i < sweep_blits; ++i)
+        for (int y = 0; y < size; ++y) {
+            const Placement& own = sw.at[static_cast<std::size_t>(i)];
+            const Placement& alone = sw.at[static_cast<std::size_t>(i % standalone_count)];
+            sw.opaque_sheet.push_back(opaque_in_row(picture, key, own.sx, own.sy + y, size));
+            sw.opaque_alone.push_back(opaque_in_row(picture, key, alone.sx, alone.sy + y, size));
+        }
+    Ours& o = ours(bpp);
+    const Uint32 format = bpp == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+    for (int k = 0; k < standalone_count; ++k) {
+        const Placement& piece = sw.at[static_cast<std::size_t>(k)];
+        IDirectDrawSurface7* surface = o.make(size, size);
+        DDSURFACEDESC2 d{};
+        d.dwSize = sizeof d;
+        surface->Lock(nullptr, &d, DDLOCK_WAIT, nullptr);
+        write_piece(static_cast<std::uint8_t*>(d.lpSurface), d.lPitch, bpp, picture, piece.sx,
+                    piece.sy, size);
+        surface->Unlock(nullptr);
+        DDCOLORKEY ck{key, key};
+        surface->SetColorKey(DDCKEY_SRCBLT, &ck);
+        sw.ours.push_back(surface);
+        for (bool rle : {false, true}) {
+            SDL_Surface* peer = SDL_CreateRGBSurfaceWithFormat(0, size, size, bpp, format);
+            write_piece(static_cast<std::uint8_t*>(peer->pixels), peer->pitch, bpp, picture,
+                        piece.sx, piece.sy, size);
+            SDL_SetColorKey(peer, rle ? SDL_TRUE | SDL_RLEACCEL : SDL_TRUE, key);
+            (rle ? sw.sdl_rle : sw.sdl).push_back(peer);
+        }
+    }
+    return sw;
+}
+
+Sweep& sweep(int bpp, int size) {
+    static std::map<std::pair<int, int>, Sweep> made;
+    auto found = made.find({bpp, size});
+    if (found == made.end())
+        found = made.emplace(std::make_pair(bpp, size), make_sweep(bpp, size)).first;
+    return found->second;
+}
+
+enum class From { sheet, alone };
+
+void ours_sweep(int bpp, int size, From from) {
+    Ours& o = ours(bpp);
+    Sweep& sw = sweep(bpp, size);
+    for (int i = 0; i < sweep_blits; ++i) {
+        const Placement& p = sw.at[static_cast<std::size_t>(i)];
+        RECT piece{p.sx, p.sy, p.sx + size, p.sy + size};
+        IDirectDrawSurface7* source =
+            from == From::sheet ? o.blobs : sw.ours[static_cast<std::size_t>(i % standalone_count)];
+        if (o.dst->BltFast(static_cast<DWORD>(p.dx), static_cast<DWORD>(p.dy), source,
+                           from == From::sheet ? &piece : nullptr,
+                           DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) != DD_OK)
+            std::abort();
+    }
+}
+
+void sdl_sweep(int bpp, int size, From from, bool rle) {
+    Sdl& s = sdl(bpp);
+    Sweep& sw = sweep(bpp, size);
+    for (int i = 0; i < sweep_blits; ++i) {
+        const Placement& p = sw.at[static_cast<std::size_t>(i)];
+        SDL_Rect piece{p.sx, p.sy, size, size}, to{p.dx, p.dy, size, size};
+        if (from == From::sheet)
+            SDL_BlitSurface(rle ? s.blobs_rle : s.blobs, &piece, s.dst, &to);
+        else
+            SDL_BlitSurface(
+                (rle ? sw.sdl_rle : sw.sdl)[static_cast<std::size_t>(i % standalone_count)],
+                nullptr, s.dst, &to);
+    }
+}
+
+void floor_sweep(int bpp, int size, From from) {
+    Floor& f = floor_buffers();
+    Sweep& sw = sweep(bpp, size);
+    const int bytes = bpp / 8;
+    const std::vector<int>& opaque = from == From::sheet ? sw.opaque_sheet : sw.opaque_alone;
+    for (int i = 0; i < sweep_blits; ++i) {
+        const Placement& p = sw.at[static_cast<std::size_t>(i)];
+        for (int y = 0; y < size; ++y)
+            std::memcpy(
+                &f.b[static_cast<std::size_t>(((p.dy + y) * W + p.dx) * bytes)],
+                &f.a[static_cast<std::size_t>(((p.sy + y) * W + p.sx) * bytes)],
+                static_cast<std::size_t>(opaque[static_cast<std::size_t>(i * size + y)] * bytes));
+    }
+}
+
+std::string sweep_case(From from, int size) {
+    return std::string(from == From::sheet ? "sprites_sheet_" : "sprites_alone_") +
+           std::to_string(size);
+}
+
+// ---- Kernel after kernel ------------------------------------------------------------------
+
+// An operation right after a call of a 256-bit row kernel, and right after the same call
+// in the SSE2 set: a kernel that returned with the upper halves of the wide registers in
+// use would slow down the SSE code of whatever runs next, and the two figures would part.
+bool has_wide_kernels() {
+    return kivo::ddraw::available_row_kernels().back()->name != std::string("sse2");
+}
+
+void after_kernel(bool wide) {
+    static const std::vector<const kivo::ddraw::RowKernels*> sets =
+        kivo::ddraw::available_row_kernels();
+    const kivo::ddraw::RowKernels& k = wide ? *sets.back() : *sets[1];
+    static std::uint32_t row[64], out[2][128];
+    k.double_twice32(out[0], out[1], row, 40);
+    benchmark::DoNotOptimize(out);
+}
+
 void register_cases() {
     cases.push_back({"copy", "ours", {"memcpy", "sdl", "pixman"}});
-    add("copy", "ours", [](int bpp) { ours_blit_fast(ours(bpp).dst, ours(bpp).plain, DDBLTFAST_WAIT); });
-    add("copy", "sdl", [](int bpp) { SDL_BlitSurface(sdl(bpp).plain, nullptr, sdl(bpp).dst, nullptr); });
+    add("copy", "ours",
+        [](int bpp) { ours_blit_fast(ours(bpp).dst, ours(bpp).plain, DDBLTFAST_WAIT); });
+    add("copy", "sdl",
+        [](int bpp) { SDL_BlitSurface(sdl(bpp).plain, nullptr, sdl(bpp).dst, nullptr); });
     add("copy", "pixman", [](int bpp) {
-        pixman_image_composite32(PIXMAN_OP_SRC, pix(bpp).plain, nullptr, pix(bpp).dst, 0, 0, 0, 0, 0, 0, W, H);
+        pixman_image_composite32(PIXMAN_OP_SRC, pix(bpp).plain, nullptr, pix(bpp).dst, 0, 0, 0, 0,
+                                 0, 0, W, H);
     });
     add("copy", "memcpy", memcpy_frame);
 
@@ -285,24 +467,25 @@ void register_cases() {
                            DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
         });
         add(picture, "sdl", [blobs](int bpp) {
-            SDL_BlitSurface(blobs ? sdl(bpp).blobs : sdl(bpp).noise, nullptr, sdl(bpp).dst, nullptr);
+            SDL_BlitSurface(blobs ? sdl(bpp).blobs : sdl(bpp).noise, nullptr, sdl(bpp).dst,
+                            nullptr);
         });
         add(picture, "sdl_rle", [blobs](int bpp) {
-            SDL_BlitSurface(blobs ? sdl(bpp).blobs_rle : sdl(bpp).noise_rle, nullptr, sdl(bpp).dst, nullptr);
+            SDL_BlitSurface(blobs ? sdl(bpp).blobs_rle : sdl(bpp).noise_rle, nullptr, sdl(bpp).dst,
+                            nullptr);
         });
         add(picture, "memcpy", memcpy_frame);
     }
 
-    cases.push_back({"sprites_64x1000", "ours", {"memcpy", "sdl", "sdl_rle"}});
-    add("sprites_64x1000", "ours", [](int bpp) { ours_sprites(bpp, sprites_64(), 64); });
-    add("sprites_64x1000", "sdl", [](int bpp) { sdl_sprites(sdl(bpp).blobs, sdl(bpp).dst, sprites_64(), 64); });
-    add("sprites_64x1000", "sdl_rle", [](int bpp) { sdl_sprites(sdl(bpp).blobs_rle, sdl(bpp).dst, sprites_64(), 64); });
-    add("sprites_64x1000", "memcpy", [](int bpp) { memcpy_sprites(bpp, sprites_64(), 64); });
-
-    cases.push_back({"sprites_8x1000", "ours", {"sdl", "sdl_rle"}});
-    add("sprites_8x1000", "ours", [](int bpp) { ours_sprites(bpp, sprites_8(), 8); });
-    add("sprites_8x1000", "sdl", [](int bpp) { sdl_sprites(sdl(bpp).blobs, sdl(bpp).dst, sprites_8(), 8); });
-    add("sprites_8x1000", "sdl_rle", [](int bpp) { sdl_sprites(sdl(bpp).blobs_rle, sdl(bpp).dst, sprites_8(), 8); });
+    for (From from : {From::sheet, From::alone})
+        for (int size : sweep_sizes) {
+            const std::string name = sweep_case(from, size);
+            cases.push_back({name, "ours", {"floor", "sdl", "sdl_rle"}});
+            add(name, "ours", [from, size](int bpp) { ours_sweep(bpp, size, from); });
+            add(name, "sdl", [from, size](int bpp) { sdl_sweep(bpp, size, from, false); });
+            add(name, "sdl_rle", [from, size](int bpp) { sdl_sweep(bpp, size, from, true); });
+            add(name, "floor", [from, size](int bpp) { floor_sweep(bpp, size, from); });
+        }
 
     cases.push_back({"frame", "ours", {"memcpy", "sdl_rle"}});
     add("frame", "ours", [](int bpp) {
@@ -318,6 +501,45 @@ void register_cases() {
         memcpy_sprites(bpp, frame_sprites(), 64);
     });
 
+    // The frame again with the sprites from standalone surfaces of their own size.
+    cases.push_back({"frame_alone", "ours", {"floor", "sdl_rle"}});
+    add("frame_alone", "ours", [](int bpp) {
+        ours_blit_fast(ours(bpp).dst, ours(bpp).plain, DDBLTFAST_WAIT);
+        Ours& o = ours(bpp);
+        Sweep& sw = sweep(bpp, 64);
+        for (int i = 0; i < 32; ++i) {
+            const Placement& p = frame_sprites()[static_cast<std::size_t>(i)];
+            o.dst->BltFast(static_cast<DWORD>(p.dx), static_cast<DWORD>(p.dy),
+                           sw.ours[static_cast<std::size_t>(i % standalone_count)], nullptr,
+                           DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+        }
+    });
+    add("frame_alone", "sdl_rle", [](int bpp) {
+        Sdl& s = sdl(bpp);
+        SDL_BlitSurface(s.plain, nullptr, s.dst, nullptr);
+        Sweep& sw = sweep(bpp, 64);
+        for (int i = 0; i < 32; ++i) {
+            const Placement& p = frame_sprites()[static_cast<std::size_t>(i)];
+            SDL_Rect to{p.dx, p.dy, 64, 64};
+            SDL_BlitSurface(sw.sdl_rle[static_cast<std::size_t>(i % standalone_count)], nullptr,
+                            s.dst, &to);
+        }
+    });
+    add("frame_alone", "floor", [](int bpp) {
+        memcpy_frame(bpp);
+        Floor& f = floor_buffers();
+        Sweep& sw = sweep(bpp, 64);
+        const int bytes = bpp / 8;
+        for (int i = 0; i < 32; ++i) {
+            const Placement& p = frame_sprites()[static_cast<std::size_t>(i)];
+            for (int y = 0; y < 64; ++y)
+                std::memcpy(&f.b[static_cast<std::size_t>(((p.dy + y) * W + p.dx) * bytes)],
+                            &f.a[static_cast<std::size_t>(((p.sy + y) * W + p.sx) * bytes)],
+                            static_cast<std::size_t>(
+                                sw.opaque_alone[static_cast<std::size_t>(i * 64 + y)] * bytes));
+        }
+    });
+
     cases.push_back({"stretch_sprite_keyed", "ours", {"sdl"}});
     add("stretch_sprite_keyed", "ours", [](int bpp) {
         RECT from{100, 100, 164, 164}, to{200, 200, 328, 328};
@@ -330,15 +552,18 @@ void register_cases() {
 
     cases.push_back({"stretch_2x", "ours", {"memcpy", "sdl", "pixman"}});
     add("stretch_2x", "ours", [](int bpp) {
-        if (ours(bpp).dst->Blt(nullptr, ours(bpp).small, nullptr, DDBLT_WAIT, nullptr) != DD_OK) std::abort();
+        if (ours(bpp).dst->Blt(nullptr, ours(bpp).small, nullptr, DDBLT_WAIT, nullptr) != DD_OK)
+            std::abort();
     });
-    add("stretch_2x", "sdl", [](int bpp) { SDL_BlitScaled(sdl(bpp).small, nullptr, sdl(bpp).dst, nullptr); });
+    add("stretch_2x", "sdl",
+        [](int bpp) { SDL_BlitScaled(sdl(bpp).small, nullptr, sdl(bpp).dst, nullptr); });
     add("stretch_2x", "pixman", [](int bpp) {
         static bool ready[2];
         pixman_image_t* src = pix(bpp).small;
         if (!ready[bpp == 32]) {
             pixman_transform_t t;
-            pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5), pixman_double_to_fixed(0.5));
+            pixman_transform_init_scale(&t, pixman_double_to_fixed(0.5),
+                                        pixman_double_to_fixed(0.5));
             pixman_image_set_transform(src, &t);
             pixman_image_set_filter(src, PIXMAN_FILTER_NEAREST, nullptr, 0);
             ready[bpp == 32] = true;
@@ -352,7 +577,8 @@ void register_cases() {
         DDBLTFX fx{};
         fx.dwSize = sizeof fx;
         fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN;
-        if (ours(bpp).dst->Blt(nullptr, ours(bpp).plain, nullptr, DDBLT_DDFX, &fx) != DD_OK) std::abort();
+        if (ours(bpp).dst->Blt(nullptr, ours(bpp).plain, nullptr, DDBLT_DDFX, &fx) != DD_OK)
+            std::abort();
     });
     add("mirror_180", "pixman", [](int bpp) {
         static pixman_image_t* turned[2];
@@ -360,7 +586,8 @@ void register_cases() {
         if (!src) {
             Sdl& s = sdl(bpp);
             src = pixman_image_create_bits(bpp == 16 ? PIXMAN_r5g6b5 : PIXMAN_x8r8g8b8, W, H,
-                                           static_cast<std::uint32_t*>(s.plain->pixels), s.plain->pitch);
+                                           static_cast<std::uint32_t*>(s.plain->pixels),
+                                           s.plain->pitch);
             pixman_transform_t t;
             pixman_transform_init_identity(&t);
             t.matrix[0][0] = pixman_int_to_fixed(-1);
@@ -379,12 +606,60 @@ void register_cases() {
         DDBLTFX fx{};
         fx.dwSize = sizeof fx;
         fx.dwFillColor = bpp == 16 ? 0x1234 : 0x123456;
-        if (ours(bpp).dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) != DD_OK) std::abort();
+        if (ours(bpp).dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) !=
+            DD_OK)
+            std::abort();
     });
-    add("fill", "sdl", [](int bpp) { SDL_FillRect(sdl(bpp).dst, nullptr, bpp == 16 ? 0x1234 : 0x123456); });
+    add("fill", "sdl",
+        [](int bpp) { SDL_FillRect(sdl(bpp).dst, nullptr, bpp == 16 ? 0x1234 : 0x123456); });
     add("fill", "memset", [](int bpp) {
         std::memset(floor_buffers().b.data(), 0x12, static_cast<std::size_t>(W * H * bpp / 8));
     });
+
+    if (!has_wide_kernels()) return;
+    const std::pair<const char*, Body> operations[] = {
+        {"copy", [](int bpp) { ours_blit_fast(ours(bpp).dst, ours(bpp).plain, DDBLTFAST_WAIT); }},
+        {"keyed_blobs",
+         [](int bpp) {
+             ours_blit_fast(ours(bpp).dst, ours(bpp).blobs, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT);
+         }},
+        {"sprites_alone_16", [](int bpp) { ours_sweep(bpp, 16, From::alone); }},
+        {"stretch_2x",
+         [](int bpp) {
+             if (ours(bpp).dst->Blt(nullptr, ours(bpp).small, nullptr, DDBLT_WAIT, nullptr) !=
+                 DD_OK)
+                 std::abort();
+         }},
+        {"mirror_180",
+         [](int bpp) {
+             DDBLTFX fx{};
+             fx.dwSize = sizeof fx;
+             fx.dwDDFX = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN;
+             if (ours(bpp).dst->Blt(nullptr, ours(bpp).plain, nullptr, DDBLT_DDFX, &fx) != DD_OK)
+                 std::abort();
+         }},
+        {"fill",
+         [](int bpp) {
+             DDBLTFX fx{};
+             fx.dwSize = sizeof fx;
+             fx.dwFillColor = bpp == 16 ? 0x1234 : 0x123456;
+             if (ours(bpp).dst->Blt(nullptr, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx) !=
+                 DD_OK)
+                 std::abort();
+         }},
+    };
+    for (const auto& [operation, body] : operations) {
+        const std::string name = std::string("after_256bit_") + operation;
+        cases.push_back({name, "ours", {"after_sse2"}});
+        add(name, "ours", [body](int bpp) {
+            after_kernel(true);
+            body(bpp);
+        });
+        add(name, "after_sse2", [body](int bpp) {
+            after_kernel(false);
+            body(bpp);
+        });
+    }
 }
 
 class MedianCollector : public benchmark::ConsoleReporter {
@@ -397,8 +672,31 @@ class MedianCollector : public benchmark::ConsoleReporter {
     }
 };
 
+// The per-blit fixed cost: a least-squares line through time per blit against pixels per
+// blit over the small sizes, whose intercept is what a blit costs besides its pixels.
+void print_fixed_cost() {
+    for (From from : {From::sheet, From::alone})
+        for (int bpp : {16, 32}) {
+            double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+            for (int size : {8, 16, 32, 64}) {
+                auto found =
+                    medians.find(sweep_case(from, size) + "/" + std::to_string(bpp) + "/ours");
+                if (found == medians.end()) continue;
+                const double x = size * size,
+                             y = found->second * 1000.0 / sweep_blits; // ns per blit
+                n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+            }
+            if (n < 2) continue;
+            const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+            std::printf("fixed cost per blit, %s, %2d bit: %6.1f ns (%.3f ns per pixel)\n",
+                        from == From::sheet ? "cut from a sheet " : "standalone surface", bpp,
+                        (sy - slope * sx) / n, slope);
+        }
+}
+
 void print_summary() {
-    std::printf("\nSummary (medians, microseconds; ratio = ours / peer, below 1 is faster than the peer)\n");
+    std::printf("\nSummary (medians, microseconds; ratio = ours / peer, below 1 is faster than the "
+                "peer)\n");
     for (const Case& c : cases)
         for (int bpp : {16, 32}) {
             std::string base = c.name + "/" + std::to_string(bpp) + "/";
@@ -408,10 +706,12 @@ void print_summary() {
             for (const std::string& peer : c.peers) {
                 auto p = medians.find(base + peer);
                 if (p != medians.end())
-                    std::printf("  %s %9.2f (x%.2f)", peer.c_str(), p->second, found->second / p->second);
+                    std::printf("  %s %9.2f (x%.2f)", peer.c_str(), p->second,
+                                found->second / p->second);
             }
             std::printf("\n");
         }
+    print_fixed_cost();
 }
 
 } // namespace

@@ -88,10 +88,10 @@ TEST_F(PrimaryBlit, TheBlittedPixelsShowInTheClientArea) {
     expect_picture("windowed", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
-// Drawing far faster than the display shows neither holds the program up nor leaves the
-// window behind: the key pressed meanwhile is answered at once, and the picture is the
-// newest one.
-TEST_F(PrimaryBlit, DrawingFlatOutNeverWaitsForTheDisplay) {
+// Drawing flat out is held to the display's pace (blits with DDBLT_WAIT run at most one
+// frame ahead of the display), while the window thread goes on answering at once and the
+// picture is the newest one.
+TEST_F(PrimaryBlit, DrawingFlatOutIsHeldToTheDisplaysPace) {
     ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
     ASSERT_TRUE(x().xdotool({"key", "f"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -100,8 +100,11 @@ TEST_F(PrimaryBlit, DrawingFlatOutNeverWaitsForTheDisplay) {
     auto frames = program().wait_for_line("fast frames ");
     ASSERT_TRUE(frames);
     EXPECT_TRUE(answer) << "the window thread did not answer a key while frames were drawn";
-    // Well over twice the frames a 60 Hz display shows, even in the slowest (sanitizer) builds.
-    EXPECT_GT(numbers(*frames).at(0), 150) << "the drawing thread waited for the display";
+    // About the 60 a second the display shows (the second is counted by the tick count, so
+    // it may hold one refresh more or less); never a run of frames the display cannot show.
+    const int drawn = numbers(*frames).at(0);
+    EXPECT_LE(drawn, 62) << "the drawing thread ran ahead of the display";
+    EXPECT_GE(drawn, 50) << "the drawing thread waited longer than the display's pace";
     expect_picture("after_flat_out", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 

@@ -2,10 +2,11 @@
 // delivers its input: an in-memory desktop for tests, real windows on Linux for players.
 //
 // The core owns every queue, window, surface and state; a backend only shows images it is
-// handed, reports what the user did through the core's report calls (platform/src/core/
-// input_reports.h and the window manager's), keeps time and wakes the thread that waits
-// for events. Each operation says whether a backend must provide it and who calls it.
-// Exactly one backend is linked into a program; `create_backend` is defined by it.
+// handed, reports what the user and the desktop did through the calls of
+// core/backend_calls.h (the only part of the core a backend may call), keeps time and wakes
+// the thread that waits for events. Each operation here says whether a backend must
+// provide it and who calls it. Exactly one backend is linked into a program;
+// `create_backend` is defined by it.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,9 @@ namespace kivo {
 struct BackendCapabilities {
     bool shows_windows = false;        // windows are visible to a person
     bool virtual_clock_allowed = false; // tests may replace the clock
+    // The display shows frames at a pace of its own and the backend reports each refresh
+    // (backend_calls.h); without, shows are not held back (core/base/display_pace.h).
+    bool reports_shown_frames = false;
 };
 
 class Backend {
@@ -58,6 +62,12 @@ class Backend {
     // Optional. Exclusive full screen: show `frame` (the front buffer of the flipping
     // chain) on the whole screen; an empty view leaves full screen.
     virtual void show_full_screen(const PixelView& /*frame*/) {}
+
+    // Required of a backend that reports shown frames. Called on the first thread when a
+    // show made there has to wait for the display (the backend runs on that thread, so
+    // nothing else would show it): wait for the display's next refresh, at most most_ms
+    // (0: only if it is due now), show what is due and report it, and handle no input.
+    virtual void show_frames_while_waiting(int /*most_ms*/) {}
 };
 
 // Defined by the linked backend; called once, on first use of the platform.

@@ -2,7 +2,8 @@
 // primary surface in its window, and, after F1, flipped in exclusive full screen at
 // 640 × 480 × 16 (F1 again goes back). The left half is red, the right half blue, with a
 // green square in the middle; it says on its standard output what it showed and where.
-// After F it blits as fast as it can for a second and says how many frames it drew.
+// After F it blits as fast as the platform lets it for a second and says how many frames
+// it drew.
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>

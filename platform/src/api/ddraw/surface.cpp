@@ -60,6 +60,7 @@ HRESULT SurfaceObject::Blt(LPRECT dest_rect, LPDIRECTDRAWSURFACE7 source, LPRECT
     if ((flags & DDBLT_KEYSRC) && (flags & DDBLT_KEYSRCOVERRIDE)) return DDERR_INVALIDPARAMS;
     ddraw::BlitRequest request;
     request.dest = rect_of(dest_rect);
+    request.wait = (flags & DDBLT_WAIT) && !(flags & DDBLT_DONOTWAIT);
     if (flags & DDBLT_COLORFILL) {
         request.color_fill = true;
         request.fill_value = fx->dwFillColor;
@@ -92,9 +93,9 @@ HRESULT SurfaceObject::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LP
     if (!from) return DDERR_INVALIDOBJECT;
     constexpr DWORD largest = static_cast<DWORD>(std::numeric_limits<std::int32_t>::max());
     if (x > largest || y > largest) return DDERR_INVALIDRECT;
-    return to_hresult(ddraw::blit_fast(*m_core, {static_cast<int>(x), static_cast<int>(y)},
-                                       *from->m_core, rect_of(source_rect),
-                                       flags & DDBLTFAST_SRCCOLORKEY));
+    return to_hresult(ddraw::blit_fast(
+        *m_core, {static_cast<int>(x), static_cast<int>(y)}, *from->m_core, rect_of(source_rect),
+        flags & DDBLTFAST_SRCCOLORKEY, (flags & DDBLTFAST_WAIT) && !(flags & DDBLTFAST_DONOTWAIT)));
 }
 
 HRESULT SurfaceObject::Flip(LPDIRECTDRAWSURFACE7 target, DWORD flags) {
@@ -102,7 +103,7 @@ HRESULT SurfaceObject::Flip(LPDIRECTDRAWSURFACE7 target, DWORD flags) {
     if (flags & ~flip_flags_known) return DDERR_INVALIDPARAMS;
     if (!m_back) return DDERR_NOTFLIPPABLE;
     if (target && surface_object(target) != m_back) return DDERR_INVALIDPARAMS;
-    return to_hresult(m_core->flip());
+    return to_hresult(m_core->flip((flags & DDFLIP_WAIT) && !(flags & DDFLIP_DONOTWAIT)));
 }
 
 HRESULT SurfaceObject::GetAttachedSurface(LPDDSCAPS2 caps, LPDIRECTDRAWSURFACE7* surface) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/base/cp932.h"
+#include "core/base/display_pace.h"
 #include "core/kernel/threads.h"
 #include "core/wm/activation.h"
 #include "core/wm/desktop_reports.h"
@@ -111,7 +112,7 @@ SdlBackend::~SdlBackend() {
 }
 
 BackendCapabilities SdlBackend::capabilities() const {
-    return {.shows_windows = true, .virtual_clock_allowed = false};
+    return {.shows_windows = true, .virtual_clock_allowed = false, .reports_shown_frames = true};
 }
 
 Size SdlBackend::desktop_size() const { return m_desktop; }
@@ -363,22 +364,33 @@ void SdlBackend::follow_focus() {
     if (ShownWindow* raised = shown(active); raised && raised->visible()) SDL_RaiseWindow(raised->sdl_window());
 }
 
+std::chrono::milliseconds
+SdlBackend::until_next_refresh(std::chrono::steady_clock::time_point now) const {
+    if (now >= m_next_refresh) return std::chrono::milliseconds(0);
+    return std::chrono::ceil<std::chrono::milliseconds>(m_next_refresh - now);
+}
+
 std::optional<int> SdlBackend::show_pictures() {
     const auto now = std::chrono::steady_clock::now();
-    const auto since = now - m_last_shown;
-    if (since < m_refresh_interval) {
-        if (!m_needs_present && !m_staged.anything_unshown()) return std::nullopt;
-        // Shown less than one refresh ago: come back when the display is due again.
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(m_refresh_interval - since);
-        return static_cast<int>(left.count()) + 1;
-    }
-    bool shown_any = false;
+    // Read before the pictures are taken: every frame counted here has handed its pixels.
+    const std::uint64_t handed = DisplayPace::instance().frames_handed();
+    if (handed == m_frames_reported && !m_needs_present && !m_staged.anything_unshown())
+        return std::nullopt;
+    if (now < m_next_refresh) return static_cast<int>(until_next_refresh(now).count());
+    m_next_refresh += m_refresh_interval;
+    if (m_next_refresh <= now) m_next_refresh = now + m_refresh_interval; // idle meanwhile
+    present_pictures();
+    m_frames_reported = handed;
+    DisplayPace::instance().report_frames_shown(handed);
+    return std::nullopt;
+}
+
+void SdlBackend::present_pictures() {
     if (m_full_screen) {
         const bool fresh = m_staged.show_full_screen_frame(
             [&](const StagedImage& frame) { m_full_screen->take_frame(frame); });
         if (fresh || m_needs_present) {
             m_full_screen->present();
-            shown_any = true;
         }
     } else {
         for (auto& [handle, window] : m_windows) {
@@ -386,13 +398,23 @@ std::optional<int> SdlBackend::show_pictures() {
             if (fresh) window->take_image(m_pictures[handle]);
             if ((fresh || m_needs_present) && window->visible()) {
                 window->present();
-                shown_any = true;
             }
         }
     }
     m_needs_present = false;
-    if (shown_any) m_last_shown = now;
-    return std::nullopt;
+}
+
+void SdlBackend::show_frames_while_waiting(int most_ms) {
+    const auto left = until_next_refresh(std::chrono::steady_clock::now());
+    if (left.count() > most_ms) {
+        if (most_ms == 0) return;
+        SDL_Delay(static_cast<Uint32>(most_ms));
+    } else if (left.count() > 0) {
+        SDL_Delay(static_cast<Uint32>(left.count()));
+    }
+    follow_full_screen();
+    follow_window_updates();
+    show_pictures();
 }
 
 bool SdlBackend::read_window_image(std::uintptr_t handle) {

@@ -56,6 +56,7 @@ class SdlBackend final : public Backend {
     void window_changed(std::uintptr_t window, Rect frame, bool visible) override;
     void window_destroyed(std::uintptr_t window) override;
     void show_full_screen(const PixelView& frame) override;
+    void show_frames_while_waiting(int most_ms) override;
 
   private:
     // One pass of the first thread; each returns whether an SDL event was handled.
@@ -68,9 +69,12 @@ class SdlBackend final : public Backend {
     void follow_window_updates();
     void follow_full_screen();
     void follow_focus();
-    // Shows the pictures that changed when the display is due for one; the time until it
-    // is due next when something still waits to be shown.
+    // Shows the pictures that changed when the display is due for a refresh, and reports
+    // the frames handed until then as shown; the time until the next refresh when
+    // something still waits to be shown.
     std::optional<int> show_pictures();
+    void present_pictures();
+    std::chrono::milliseconds until_next_refresh(std::chrono::steady_clock::time_point now) const;
     // Copies the new part of a window's image into its picture; false when nothing is new.
     bool read_window_image(std::uintptr_t window);
     ShownWindow* shown(std::uintptr_t window);
@@ -95,8 +99,10 @@ class SdlBackend final : public Backend {
     std::uintptr_t m_desktop_focus = 0;  // our window the desktop last gave the keyboard to
     bool m_had_focus = false;
     std::uintptr_t m_core_active = 0;    // the core's active window as last followed
-    std::chrono::steady_clock::time_point m_last_shown;
+    // Refreshes follow a fixed grid, so that late passes do not slow the frame rate.
+    std::chrono::steady_clock::time_point m_next_refresh;
     std::chrono::nanoseconds m_refresh_interval;
+    std::uint64_t m_frames_reported = 0;
     bool m_needs_present = false;        // a window was exposed or resized
 };
 

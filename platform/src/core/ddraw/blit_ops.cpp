@@ -1,5 +1,6 @@
 #include "core/ddraw/blit_ops.h"
 
+#include "core/base/display_pace.h"
 #include "core/ddraw/blit.h"
 #include "core/ddraw/desktop_blit.h"
 #include "core/ddraw/faults.h"
@@ -47,6 +48,16 @@ Result draw(Surface& dest, const Drawing& drawing) {
     return Result::ok;
 }
 
+// A drawing onto a primary surface hands the display a frame, at the display's pace.
+template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
+    if (take_still_drawing_answer()) return Result::still_drawing;
+    DisplayPace& pace = DisplayPace::instance();
+    if (!pace.before_show(wait)) return Result::still_drawing;
+    const Result drawn = drawer();
+    pace.after_show();
+    return drawn;
+}
+
 } // namespace
 
 Result blit(Surface& dest, const BlitRequest& request) {
@@ -69,37 +80,39 @@ Result blit(Surface& dest, const BlitRequest& request) {
         drawing.mirror_y = request.mirror_y;
         choose_key(*source, request.keyed, request.key_override, drawing);
     }
-    if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
+    if (is_primary(dest)) return show(request.wait, [&] { return draw(dest, drawing); });
     return draw(dest, drawing);
 }
 
 Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
-                 bool keyed) {
+                 bool keyed, bool wait) {
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
     const Rect from = source_rect.value_or(source.bounds());
     if (!inside(from, source.bounds())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.bounds())) return Result::invalid_rect;
-    if (is_primary(dest) && take_still_drawing_answer()) return Result::still_drawing;
     const std::optional<SourceKey>& key = source.source_key();
     if (dest.role() != SurfaceRole::desktop_primary) {
         // Straight to the blitters: this runs once per sprite of every frame, and the
         // general drawing path costs as much as a small sprite's pixels.
-        if (keyed && key)
-            copy_rect_keyed(dest.pixels(), at, source.pixels(), from, *key,
-                            source.key_runs_for_keyed_blit());
-        else
-            copy_rect(dest.pixels(), at, source.pixels(), from);
-        dest.note_written();
-        return Result::ok;
+        auto copy = [&] {
+            if (keyed && key)
+                copy_rect_keyed(dest.pixels(), at, source.pixels(), from, *key,
+                                source.key_runs_for_keyed_blit());
+            else
+                copy_rect(dest.pixels(), at, source.pixels(), from);
+            dest.note_written();
+            return Result::ok;
+        };
+        return is_primary(dest) ? show(wait, copy) : copy();
     }
     Drawing drawing;
     drawing.dest = to;
     drawing.source = source.pixels();
     drawing.source_rect = from;
     choose_key(source, keyed, std::nullopt, drawing);
-    return draw(dest, drawing);
+    return show(wait, [&] { return draw(dest, drawing); });
 }
 
 } // namespace kivo::ddraw

@@ -19,16 +19,20 @@ struct BlitRequest {
     std::optional<SourceKey> key_override;
     bool mirror_x = false;
     bool mirror_y = false;
+    bool wait = false; // a show waits for the display instead of refusing
 };
 
 // A rectangle outside its surface is refused, except the destination of a surface with a
 // clipper, which is cut to the surface (and, for the desktop, to the clipper's window).
 // The sizes may differ: the source is then stretched by nearest sample.
+// A blit onto a primary surface is a show, made at the display's pace (core/base/
+// display_pace.h): while the last frame handed is not on the display yet, it waits when
+// asked to and answers "still drawing" otherwise.
 Result blit(Surface& dest, const BlitRequest& request);
 
 // An unstretched copy to (x, y); the whole copy must fit in the destination. Refused onto
-// a surface with a clipper, which a fast blit does not honour.
+// a surface with a clipper, which a fast blit does not honour. Paced as blit is.
 Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
-                 bool keyed);
+                 bool keyed, bool wait);
 
 } // namespace kivo::ddraw

@@ -2,6 +2,7 @@
 
 #include "core/backend.h"
 #include "core/base/display.h"
+#include "core/base/display_pace.h"
 #include "core/ddraw/faults.h"
 
 namespace kivo::ddraw {
@@ -94,16 +95,19 @@ void Surface::note_written() {
     if (m_role == SurfaceRole::screen_primary && !m_back) show();
 }
 
-Result Surface::flip() {
+Result Surface::flip(bool wait) {
     if (m_role != SurfaceRole::screen_primary || !m_back) return Result::not_flippable;
     if (is_lost() || m_back->is_lost()) return Result::surface_lost;
     if (is_busy() || m_back->is_busy()) return Result::surface_busy;
     if (take_still_drawing_answer()) return Result::still_drawing;
+    DisplayPace& pace = DisplayPace::instance();
+    if (!pace.before_show(wait)) return Result::still_drawing;
     m_pixels->swap(*m_back->m_pixels);
     m_back->note_written();
     m_runs.reset();
     m_keyed_uses_since_write = 0;
     show();
+    pace.after_show();
     return Result::ok;
 }
 

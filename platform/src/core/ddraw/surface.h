@@ -79,8 +79,10 @@ class Surface {
     // Flipping chain: the front holds its back buffer.
     const std::shared_ptr<Surface>& back_buffer() const { return m_back; }
     void attach_back_buffer(std::shared_ptr<Surface> back) { m_back = std::move(back); }
-    // Exchanges the pixels of front and back (the objects stay) and shows the new front.
-    Result flip();
+    // Exchanges the pixels of front and back (the objects stay) and shows the new front,
+    // at the display's pace (core/base/display_pace.h): while the last frame handed is not
+    // on the display yet, waits with `wait` and answers "still drawing" without.
+    Result flip(bool wait);
 
     // Shows the pixels full screen (exclusive-mode primary surfaces only).
     void show() const;

@@ -4,10 +4,36 @@
 #include <cstring>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace kivo::gdi {
 namespace {
 // Row starts on 32-byte boundaries when the stride allows, for the row converters.
 constexpr std::size_t memory_alignment = 32;
+
+// Pixel memory from this size on is mapped straight from the system: its pages come
+// zero-filled and take no memory until they are written, so a large bitmap costs only the
+// rows that are drawn into it (a small file may claim a picture of 1 GiB). Smaller memory
+// comes from the heap and is cleared here.
+constexpr std::size_t mapped_from = std::size_t{256} << 10;
+
+std::uint8_t* allocate_zeroed(std::size_t bytes) {
+    if (bytes >= mapped_from) {
+        void* mapped =
+            ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return mapped == MAP_FAILED ? nullptr : static_cast<std::uint8_t*>(mapped);
+    }
+    auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(memory_alignment, bytes));
+    if (memory) std::memset(memory, 0, bytes);
+    return memory;
+}
+
+void release(std::uint8_t* memory, std::size_t bytes) {
+    if (bytes >= mapped_from)
+        ::munmap(memory, bytes);
+    else
+        std::free(memory);
+}
 } // namespace
 
 std::uint64_t Bitmap::row_bytes(int width, int bits_per_pixel, int alignment) {
@@ -27,13 +53,15 @@ std::shared_ptr<Bitmap> Bitmap::create(BitmapShape shape) {
     if (stride == 0 || total > max_bytes) return nullptr;
     std::size_t allocated = (static_cast<std::size_t>(total) + memory_alignment - 1) /
                             memory_alignment * memory_alignment;
-    auto* memory = static_cast<std::uint8_t*>(std::aligned_alloc(memory_alignment, allocated));
+    std::uint8_t* memory = allocate_zeroed(allocated);
     if (!memory) return nullptr;
-    std::memset(memory, 0, allocated);
-    return std::shared_ptr<Bitmap>(new Bitmap(std::move(shape), static_cast<std::size_t>(stride), memory));
+    return std::shared_ptr<Bitmap>(
+        new Bitmap(std::move(shape), static_cast<std::size_t>(stride), memory, allocated));
 }
 
-Bitmap::~Bitmap() { std::free(m_memory); }
+Bitmap::~Bitmap() {
+    release(m_memory, m_allocated);
+}
 
 PixelView Bitmap::view() const {
     PixelView v;

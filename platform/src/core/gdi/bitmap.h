@@ -51,12 +51,13 @@ class Bitmap final : public GdiObject {
     static std::uint64_t row_bytes(int width, int bits_per_pixel, int alignment);
 
   private:
-    Bitmap(BitmapShape shape, std::size_t stride, std::uint8_t* memory)
-        : m_shape(std::move(shape)), m_stride(stride), m_memory(memory) {}
+    Bitmap(BitmapShape shape, std::size_t stride, std::uint8_t* memory, std::size_t allocated)
+        : m_shape(std::move(shape)), m_stride(stride), m_memory(memory), m_allocated(allocated) {}
 
     BitmapShape m_shape;
     std::size_t m_stride;
     std::uint8_t* m_memory;
+    std::size_t m_allocated; // bytes, as the memory was allocated
 };
 
 // The colors an indexed bitmap gets when nobody gives it any: the 20 colors of the

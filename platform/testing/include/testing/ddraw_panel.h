@@ -21,6 +21,14 @@ void lose_all_surfaces();
 // The next `times` shows (blits onto a primary surface, flips) answer "still drawing".
 void answer_still_drawing(int times);
 
+// The in-memory desktop shows frames the moment they are handed, so shows are never held
+// back. With a refresh rate it refreshes `hertz` times a second of the platform's clock
+// (a test's virtual clock, which the test advances), at whole multiples of 1000 / hertz
+// ms: a frame handed at time t is on the display at the first refresh after t, and until
+// then the next show waits (DDBLT_WAIT, DDFLIP_WAIT) or answers "still drawing". 0 ends
+// the pacing.
+void set_display_refresh_rate(int hertz);
+
 // The desktop's depth in normal mode (surfaces made afterwards take its format); its size
 // stays. 16 bits is RGB 565 unless rgb555 is set.
 void set_desktop_depth(int bits_per_pixel, bool rgb555 = false);

@@ -1,6 +1,7 @@
 #include "testing/ddraw_panel.h"
 
 #include "backends/headless/headless_backend.h"
+#include "core/base/display_pace.h"
 #include "core/ddraw/faults.h"
 #include "core/ddraw/pixel_access.h"
 
@@ -9,6 +10,10 @@ namespace kivo::testing::ddraw {
 void lose_all_surfaces() { kivo::ddraw::lose_all_surfaces(); }
 
 void answer_still_drawing(int times) { kivo::ddraw::answer_still_drawing(times); }
+
+void set_display_refresh_rate(int hertz) {
+    DisplayPace::instance().refresh_on_clock(hertz);
+}
 
 void set_desktop_depth(int bits_per_pixel, bool rgb555) {
     Display& display = Display::instance();

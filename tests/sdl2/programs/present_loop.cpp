@@ -1,0 +1,143 @@
+// A framework program that shows a full 640 × 480 frame as often as the platform lets it:
+// each frame moves a bar across the back surface and shows it, by a blit onto the primary
+// surface in its window or by a flip in exclusive full screen (F1 switches). S makes it
+// sleep 16 ms after each frame instead of drawing flat out. Once a second it says on its
+// standard output how many frames it showed: "fps <count> windowed|fullscreen".
+#include <atomic>
+#include <cstdio>
+
+#include <framework/system.h>
+
+namespace {
+
+constexpr LONG width = 640, height = 480;
+
+void fill(IDirectDrawSurface7* surface, RECT rect, DWORD color) {
+    DDBLTFX fx{};
+    fx.dwSize = sizeof fx;
+    fx.dwFillColor = color;
+    surface->Blt(&rect, nullptr, nullptr, DDBLT_COLORFILL | DDBLT_WAIT, &fx);
+}
+
+class CPresentApp : public CSystem {
+  public:
+    CPresentApp() { SetTitle("Present"); }
+
+    void OnInit() override {
+        SetClientSize(width, height);
+        if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_draw), IID_IDirectDraw7,
+                               nullptr) != DD_OK) {
+            std::puts("no directdraw");
+            return;
+        }
+        MakeWindowed();
+    }
+
+    void Main() override {
+        int frames = 0;
+        DWORD since = GetTickCount();
+        LONG bar = 0;
+        while (IsRunning() && m_back) {
+            if (m_toggle.exchange(false)) {
+                if (m_full_screen)
+                    MakeWindowed();
+                else
+                    MakeFullScreen();
+                frames = 0;
+                since = GetTickCount();
+                if (!m_back) break;
+            }
+            fill(m_back, {0, 0, width, height}, 0);
+            fill(m_back, {bar, 0, bar + 32, height}, m_full_screen ? 0xFFFF : 0xFFFFFF);
+            bar = (bar + 4) % (width - 32);
+            Show();
+            ++frames;
+            if (m_sleep) Sleep(16);
+            const DWORD now = GetTickCount();
+            if (now - since >= 1000) {
+                std::printf("fps %d %s\n", frames, m_full_screen ? "fullscreen" : "windowed");
+                std::fflush(stdout);
+                frames = 0;
+                since = now;
+            }
+        }
+    }
+
+    void OnKeyDown(int key) override {
+        if (key == VK_F1) m_toggle = true;
+        if (key == 'S') m_sleep = !m_sleep;
+    }
+
+  private:
+    void Show() {
+        if (m_full_screen) {
+            m_primary->Flip(nullptr, DDFLIP_WAIT);
+            return;
+        }
+        POINT origin{0, 0};
+        ClientToScreen(GetHwnd(), &origin);
+        RECT on_screen{origin.x, origin.y, origin.x + width, origin.y + height};
+        m_primary->Blt(&on_screen, m_back, nullptr, DDBLT_WAIT, nullptr);
+    }
+
+    void ReleaseSurfaces() {
+        if (m_back) m_back->Release();
+        if (m_primary) m_primary->Release();
+        m_back = m_primary = nullptr;
+    }
+
+    void MakeWindowed() {
+        ReleaseSurfaces();
+        if (m_full_screen) m_draw->RestoreDisplayMode();
+        m_draw->SetCooperativeLevel(GetHwnd(), DDSCL_NORMAL);
+        m_full_screen = false;
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE;
+        if (m_draw->CreateSurface(&desc, &m_primary, nullptr) != DD_OK) return;
+        IDirectDrawClipper* clipper = nullptr;
+        m_draw->CreateClipper(0, &clipper, nullptr);
+        clipper->SetHWnd(0, GetHwnd());
+        m_primary->SetClipper(clipper);
+        clipper->Release();
+        desc = {};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
+        desc.ddsCaps.dwCaps = DDSCAPS_OFFSCREENPLAIN;
+        desc.dwWidth = width;
+        desc.dwHeight = height;
+        m_draw->CreateSurface(&desc, &m_back, nullptr);
+        std::puts("windowed");
+        std::fflush(stdout);
+    }
+
+    void MakeFullScreen() {
+        ReleaseSurfaces();
+        m_draw->SetCooperativeLevel(GetHwnd(), DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN);
+        if (m_draw->SetDisplayMode(width, height, 16, 0, 0) != DD_OK) return;
+        DDSURFACEDESC2 desc{};
+        desc.dwSize = sizeof desc;
+        desc.dwFlags = DDSD_CAPS | DDSD_BACKBUFFERCOUNT;
+        desc.ddsCaps.dwCaps = DDSCAPS_PRIMARYSURFACE | DDSCAPS_FLIP | DDSCAPS_COMPLEX;
+        desc.dwBackBufferCount = 1;
+        if (m_draw->CreateSurface(&desc, &m_primary, nullptr) != DD_OK) return;
+        DDSCAPS2 caps{};
+        caps.dwCaps = DDSCAPS_BACKBUFFER;
+        m_primary->GetAttachedSurface(&caps, &m_back);
+        m_full_screen = true;
+        std::puts("fullscreen");
+        std::fflush(stdout);
+    }
+
+    IDirectDraw7* m_draw = nullptr;
+    IDirectDrawSurface7* m_primary = nullptr;
+    IDirectDrawSurface7* m_back = nullptr;
+    bool m_full_screen = false;
+    std::atomic<bool> m_toggle{false};
+    std::atomic<bool> m_sleep{false};
+};
+
+CPresentApp application;
+
+} // namespace
