@@ -11,6 +11,7 @@
 #include "core/ddraw/pixel_access.h"
 #include "core/ddraw/row_kernels.h"
 #include "core/ddraw/sample_steps.h"
+#include "core/ddraw/sprite_runs.h"
 #include "core/ddraw/surface_pixels.h"
 
 namespace kivo::ddraw {
@@ -103,6 +104,37 @@ TEST_P(RandomBlits, CopyAndKeyedCopyMatchReference) {
             reference::copy_rect_keyed(plain.view(), {to.x, to.y}, src.view(), from, key);
         }
         ASSERT_TRUE(same_pixels(fast.view(), plain.view()));
+    }
+}
+
+// Sprite-sized rectangles with their own runs (sprite_runs.h), from sheets of runs and of
+// scattered keys, whole rows and parts of rows; runs made for another rectangle or key must
+// be left unused.
+TEST_P(RandomBlits, KeyedCopiesWithSpriteRunsMatchReference) {
+    const Size sheet{300, 40};
+    const SourceKey key = key_for(GetParam());
+    for (int round = 0; round < 300; ++round) {
+        SCOPED_TRACE(round);
+        SurfacePixels src = make(sheet, GetParam()), fast = make(sheet, GetParam()),
+                      plain = make(sheet, GetParam());
+        paint(src.view(), rng, round % 4 != 3);
+        paint(fast.view(), rng, false);
+        reference::copy_rect(plain.view(), {0, 0}, fast.view(), {0, 0, sheet.width, sheet.height});
+        Rect from = random_rect(rng, sheet);
+        if (round % 5 == 4) from = {0, 0, sheet.width, sheet.height};
+        const Rect to =
+            random_rect(rng, {sheet.width - from.width + 1, sheet.height - from.height + 1});
+        SpriteRuns runs = SpriteRuns::build(src.view(), from, key);
+        if (round % 7 == 6)
+            runs = SpriteRuns::build(src.view(), {0, 0, 1, 1}, key); // another rectangle
+        const SpriteRuns* given = runs.pays() ? &runs : nullptr;
+        if (round % 2 == 0)
+            copy_rect_keyed(fast.view(), {to.x, to.y}, src.view(), from, key, nullptr, given);
+        else
+            copy_rect_keyed_apart(fast.view(), {to.x, to.y}, src.view(), from,
+                                  KeyedBlock(GetParam().bytes_per_pixel(), key), nullptr, given);
+        reference::copy_rect_keyed(plain.view(), {to.x, to.y}, src.view(), from, key);
+        ASSERT_TRUE(same_pixels(fast.view(), plain.view())) << "from " << from << " to " << to;
     }
 }
 
@@ -328,6 +360,44 @@ TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
     }
 }
 
+TEST(RowKernels, SpanRowCopiesMatchPlain) {
+    auto sets = available_row_kernels();
+    std::mt19937 rng(17);
+    constexpr std::ptrdiff_t pitch = 520;
+    constexpr int rows = 6;
+    std::vector<std::uint8_t> src(pitch * rows);
+    for (auto& b : src)
+        b = static_cast<std::uint8_t>(rng());
+    for (const RowKernels* k : sets)
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(std::string(k->name) + " round " + std::to_string(round));
+            // Rows of 0 to 4 spans of 1 to 260 bytes, apart or touching.
+            std::vector<ByteSpan> spans;
+            std::vector<std::uint32_t> bounds{0};
+            for (int y = 0; y < rows; ++y) {
+                int at = static_cast<int>(rng() % 8);
+                for (int n = static_cast<int>(rng() % 5); n > 0 && at < 500; --n) {
+                    const int length = 1 + static_cast<int>(rng() % std::min(260, 510 - at));
+                    spans.push_back({at, at + length});
+                    at += length + static_cast<int>(rng() % 3);
+                }
+                bounds.push_back(static_cast<std::uint32_t>(spans.size()));
+            }
+            // What the spans say: their bytes from the source, every other byte untouched.
+            std::vector<std::uint8_t> expected(pitch * rows, 0xEE);
+            for (int y = 0; y < rows; ++y)
+                for (std::uint32_t i = bounds[static_cast<std::size_t>(y)];
+                     i < bounds[static_cast<std::size_t>(y) + 1]; ++i)
+                    for (int x = spans[i].start; x < spans[i].end; ++x)
+                        expected[static_cast<std::size_t>(pitch * y + x)] =
+                            src[static_cast<std::size_t>(pitch * y + x)];
+            std::vector<std::uint8_t> got(pitch * rows, 0xEE);
+            k->copy_span_rows(got.data(), pitch, src.data(), pitch, spans.data(), bounds.data(),
+                              rows);
+            ASSERT_EQ(got, expected);
+        }
+}
+
 // Stepping from offset to offset gives what the division gives at each one, both ways,
 // for shrinking, enlarging and lengths far past any surface (where a 32-bit product of
 // offset and length would overflow).
@@ -405,6 +475,57 @@ TEST(StretchPictures, ClippedStretchKeepsEachPixelsSample) {
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             EXPECT_EQ(at(dst.view(), x, y), expected[y][x]) << x << "," << y;
+}
+
+// A sprite's runs by hand: in bytes from the rectangle's left edge, row by row, cut at its
+// edges; a row of key alone has none.
+TEST(SpriteRuns, RunsOfARectangleByHand) {
+    SurfacePixels sheet = make({24, 3}, formats::xrgb8888);
+    const std::uint32_t k = 0xFF00FF;
+    auto opaque_in_row = [](int x, int y) {
+        if (y == 1) return false;
+        if (y == 2) return true;
+        return x == 0 || (x >= 2 && x <= 9) || (x >= 11 && x <= 19);
+    };
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 24; ++x)
+            set(sheet.view(), x, y, opaque_in_row(x, y) ? static_cast<std::uint32_t>(x + 1) : k);
+    SpriteRuns runs = SpriteRuns::build(sheet.view(), {1, 0, 22, 3}, {k, k, 0xFFFFFF});
+    ASSERT_TRUE(runs.pays());
+    using Row = std::vector<std::pair<int, int>>;
+    std::vector<Row> got(3);
+    for (int y = 0; y < 3; ++y)
+        for (std::uint32_t i = runs.row_bounds()[y]; i < runs.row_bounds()[y + 1]; ++i)
+            got[static_cast<std::size_t>(y)].emplace_back(runs.spans()[i].start,
+                                                          runs.spans()[i].end);
+    EXPECT_EQ(got[0], (Row{{4, 36}, {40, 76}}));
+    EXPECT_EQ(got[1], Row{});
+    EXPECT_EQ(got[2], (Row{{0, 88}}));
+}
+
+// The cache makes a rectangle's runs on its second use, keeps them apart from every other
+// rectangle's, makes none where they do not pay, and forgets everything when cleared.
+TEST(SpriteRuns, CacheMakesRunsOnTheSecondUseAndForgetsThemWhenCleared) {
+    SurfacePixels sheet = make({64, 8}, formats::rgb565);
+    const SourceKey key{0xF81F, 0xF81F, 0xFFFF};
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 64; ++x)
+            set(sheet.view(), x, y,
+                y < 4 ? (x < 32 ? 0x1234u : 0xF81Fu) : (x < 16 && x % 2 ? 0x1234u : 0xF81Fu));
+    SpriteRunCache cache;
+    const Rect solid{0, 0, 64, 4}, whole{0, 0, 64, 8}, scattered{0, 4, 16, 4};
+    EXPECT_EQ(cache.find(sheet.view(), solid, key), nullptr);
+    const SpriteRuns* runs = cache.find(sheet.view(), solid, key);
+    ASSERT_NE(runs, nullptr);
+    EXPECT_EQ(runs->area(), solid);
+    EXPECT_EQ(cache.find(sheet.view(), solid, key), runs);
+    EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "another rectangle's first use";
+    ASSERT_NE(cache.find(sheet.view(), whole, key), nullptr);
+    cache.find(sheet.view(), scattered, key);
+    EXPECT_EQ(cache.find(sheet.view(), scattered, key), nullptr) << "one-pixel runs do not pay";
+    cache.clear();
+    EXPECT_EQ(cache.find(sheet.view(), solid, key), nullptr);
+    EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr);
 }
 
 } // namespace

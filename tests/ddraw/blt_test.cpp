@@ -197,24 +197,38 @@ TEST_F(Blits, EveryWriteDropsTheKeyRunDescription) {
              ASSERT_EQ(fill(s, 0x00ABCD, &area), DD_OK);
          }},
     };
-    for (const Writer& writer : writers) {
-        SCOPED_TRACE(writer.name);
-        IDirectDrawSurface7* sprite = offscreen(64, 1);
-        IDirectDrawSurface7* paint = offscreen(1, 1);
-        IDirectDrawSurface7* dst = offscreen(64, 1);
-        set_pixel(paint, 0, 0, 0x00ABCD);
-        ASSERT_EQ(fill(sprite, 0xFF00FF), DD_OK);
-        set_pixel(sprite, 0, 0, 0x111111);
-        ASSERT_EQ(set_key(sprite, 0xFF00FF), DD_OK);
-        for (int i = 0; i < 3; ++i) // the description is made on the second keyed use
-            ASSERT_EQ(dst->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
-        writer.write(sprite, paint);
-        ASSERT_EQ(fill(dst, 0), DD_OK);
-        ASSERT_EQ(dst->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
-        EXPECT_EQ(pixel(dst, 0, 0), 0x111111u);
-        EXPECT_EQ(pixel(dst, 1, 0), 0x00ABCDu);
-        EXPECT_EQ(pixel(dst, 2, 0), 0u);
-    }
+    // The sprite is drawn whole, or as a rectangle cut from a wider sheet (which keeps the
+    // runs of each rectangle apart), by a fast blit or by Blt.
+    struct Source {
+        const char* name;
+        int sheet_width;
+        bool by_blt;
+    };
+    const Source sources[] = {{"whole", 64, false}, {"cut", 80, false}, {"cut, Blt", 80, true}};
+    for (const Writer& writer : writers)
+        for (const Source& source : sources) {
+            SCOPED_TRACE(std::string(writer.name) + ", " + source.name);
+            IDirectDrawSurface7* sprite = offscreen(source.sheet_width, 1);
+            IDirectDrawSurface7* paint = offscreen(1, 1);
+            IDirectDrawSurface7* dst = offscreen(64, 1);
+            set_pixel(paint, 0, 0, 0x00ABCD);
+            ASSERT_EQ(fill(sprite, 0xFF00FF), DD_OK);
+            set_pixel(sprite, 0, 0, 0x111111);
+            ASSERT_EQ(set_key(sprite, 0xFF00FF), DD_OK);
+            RECT piece{0, 0, 64, 1};
+            auto draw = [&] {
+                if (source.by_blt) return dst->Blt(&piece, sprite, &piece, DDBLT_KEYSRC, nullptr);
+                return dst->BltFast(0, 0, sprite, &piece, DDBLTFAST_SRCCOLORKEY);
+            };
+            for (int i = 0; i < 3; ++i) // the description is made on the second keyed use
+                ASSERT_EQ(draw(), DD_OK);
+            writer.write(sprite, paint);
+            ASSERT_EQ(fill(dst, 0), DD_OK);
+            ASSERT_EQ(draw(), DD_OK);
+            EXPECT_EQ(pixel(dst, 0, 0), 0x111111u);
+            EXPECT_EQ(pixel(dst, 1, 0), 0x00ABCDu);
+            EXPECT_EQ(pixel(dst, 2, 0), 0u);
+        }
 }
 
 TEST_F(Blits, ChangingTheKeyDropsTheKeyRunDescription) {

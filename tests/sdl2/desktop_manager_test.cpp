@@ -1,7 +1,8 @@
 // With a desktop window manager on the display (openbox, where it is installed): dragging
 // the caption drawn by our window manager moves the real window, and dragging its sizing
 // frame resizes it, both through the desktop's own move and resize, and the program hears
-// of each as WM_MOVE and WM_SIZE with its frame drawn again.
+// of each as WM_MOVE and WM_SIZE with its frame drawn again, also when the desktop resized
+// the window while it was minimised.
 #include "x_fixture.h"
 
 namespace {
@@ -13,15 +14,8 @@ class UnderADesktopManager : public RealDesktop {
     void SetUp() override {
         RealDesktop::SetUp();
         if (IsSkipped()) return;
-        if (!have_program("openbox") || !have_program("xprop")) GTEST_SKIP() << "openbox is not installed";
-        m_manager = std::make_unique<Child>("openbox", x().display());
-        bool ready = false;
-        for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
-            ready = x().run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
-                    std::string::npos;
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!ready) GTEST_SKIP() << "openbox did not start";
+        m_manager = start_desktop_manager();
+        if (!m_manager) GTEST_SKIP() << "openbox is not installed or did not start";
         m_probe = std::make_unique<Child>(KIVO_PROBE_WINDOW, x().display());
         ASSERT_TRUE(m_probe->wait_for_line("ready")) << m_probe->error_output();
         auto id = x().find_window("Probe");
@@ -72,6 +66,38 @@ TEST_F(UnderADesktopManager, DraggingTheCaptionMovesTheWindow) {
     EXPECT_EQ(geometry->width, m_frame.width);
 }
 
+// A press and release on the caption in a moment is a click, not a drag: the desktop is
+// not left moving the window with no button held, and the next click in the window is
+// heard as one (so is a click after a real drag).
+TEST_F(UnderADesktopManager, AQuickClickOnTheCaptionLeavesNothingMoving) {
+    const int caption_x = m_frame.x + 100, caption_y = m_frame.y + m_client_dy / 4;
+    ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(caption_x), std::to_string(caption_y),
+                             "mousedown", "1", "mouseup", "1"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(x().xdotool(
+        {"mousemove", std::to_string(caption_x + 150), std::to_string(caption_y + 100)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    auto geometry = x().window_geometry(m_id);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->x, m_frame.x) << "the desktop went on moving the window";
+    EXPECT_EQ(geometry->y, m_frame.y);
+
+    auto heard_click_at = [&](int client_x, int client_y) {
+        click(m_frame.x + m_client_dx + client_x, m_frame.y + m_client_dy + client_y);
+        return m_probe
+            ->wait_for_line(
+                "mouse " + std::to_string(client_x) + " " + std::to_string(client_y) + " 1 0", 3s)
+            .has_value();
+    };
+    EXPECT_TRUE(heard_click_at(30, 40)) << "a click after the caption's click";
+    drag(caption_x, caption_y, 60, 40);
+    m_frame.x += 60;
+    m_frame.y += 40;
+    ASSERT_TRUE(m_probe->wait_for_line("move " + std::to_string(m_frame.x + m_client_dx) + " " +
+                                       std::to_string(m_frame.y + m_client_dy)));
+    EXPECT_TRUE(heard_click_at(50, 60)) << "a click after a drag of the caption";
+}
+
 TEST_F(UnderADesktopManager, DraggingTheSizingFrameResizesTheWindow) {
     drag(m_frame.x + m_frame.width - 1, m_frame.y + m_frame.height - 1, 40, 32);
     const int width = m_frame.width + 40, height = m_frame.height + 32;
@@ -94,6 +120,36 @@ TEST_F(UnderADesktopManager, DraggingTheSizingFrameResizesTheWindow) {
     }
     ASSERT_TRUE(picture);
     EXPECT_EQ(picture->at(geometry->x + width - 70, geometry->y + 8), 0x000080u) << "see " << path;
+}
+
+TEST_F(UnderADesktopManager, AMinimisedWindowResizedByTheDesktopComesBackWhole) {
+    ASSERT_TRUE(x().xdotool({"windowminimize", "--sync", m_id}));
+    ASSERT_TRUE(m_probe->wait_for_line("move 0 0")) << "no WM_SIZE for the minimising";
+    const int width = m_frame.width + 120, height = m_frame.height + 90;
+    ASSERT_TRUE(x().xdotool({"windowsize", m_id, std::to_string(width), std::to_string(height)}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(x().xdotool({"windowactivate", m_id}));
+    EXPECT_TRUE(m_probe->wait_for_line("move " + std::to_string(width - m_frame_extra_w) + " " +
+                                       std::to_string(height - m_frame_extra_h)))
+        << "the restored window does not know its new size";
+    auto geometry = x().window_geometry(m_id);
+    ASSERT_TRUE(geometry);
+    EXPECT_EQ(geometry->width, width);
+    EXPECT_EQ(geometry->height, height);
+    // Its frame is drawn whole at the new size: the caption runs on where the buttons of
+    // the old, narrower caption were, and the close box is there to be clicked.
+    if (!have_program("import")) return;
+    const std::string path = picture_directory() + "/restored_resized.png";
+    std::optional<XServer::Picture> picture;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        picture = x().screenshot(path);
+        if (picture && picture->at(geometry->x + width - 70, geometry->y + 8) == 0x000080) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->at(geometry->x + width - 70, geometry->y + 8), 0x000080u) << "see " << path;
+    EXPECT_NE(picture->at(geometry->x + width / 2, geometry->y + height - 2), 0xFFFFFFu)
+        << "the bottom frame is drawn; see " << path;
 }
 
 } // namespace

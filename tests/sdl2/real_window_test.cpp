@@ -88,6 +88,45 @@ TEST_F(ProbeWindow, TheCloseBoxEndsTheRunWithExitCodeZero) {
     EXPECT_EQ(probe().wait_for_exit(), 0);
 }
 
+// With no desktop window manager nothing can minimise a window: the minimise box's
+// minimise is undone, and the window stays on the screen, restored, drawn and in use.
+TEST_F(ProbeWindow, AMinimiseTheDesktopCannotCarryOutLeavesTheWindowInUse) {
+    auto minimize_box = probe().wait_for_line("minbox ");
+    ASSERT_TRUE(minimize_box);
+    const auto at = numbers(*minimize_box);
+    click(at[0], at[1]);
+    // Whether `line` has come after the minimising's WM_SIZE.
+    auto after_minimising = [&](const std::string& line) {
+        bool minimised = false;
+        for (const auto& said : probe().lines()) {
+            if (minimised && said == line) return true;
+            minimised |= said == "move 0 0";
+        }
+        return false;
+    };
+    const std::string restored =
+        "move " + std::to_string(m_client[2]) + " " + std::to_string(m_client[3]);
+    bool back = false;
+    for (int attempt = 0; attempt < 100 && !back; ++attempt) {
+        back = after_minimising(restored);
+        if (!back) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ASSERT_TRUE(back) << "the window was not restored";
+    // In use again, at its place: a click reaches it, and GetWindowRect gives its place.
+    click(m_client[0] + 20, m_client[1] + 20);
+    point_into_client();
+    ASSERT_TRUE(x().xdotool({"key", "g"}));
+    const std::string place = "window " + std::to_string(m_window[0]) + " " +
+                              std::to_string(m_window[1]) + " " + std::to_string(m_window[2]) +
+                              " " + std::to_string(m_window[3]);
+    bool in_use = false;
+    for (int attempt = 0; attempt < 50 && !in_use; ++attempt) {
+        in_use = after_minimising("mouse 20 20 1 0") && after_minimising(place);
+        if (!in_use) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_TRUE(in_use) << "no click or key was heard after the restore";
+}
+
 // A click on the menu bar opens the drop-down as a desktop window of its own, and a click
 // on its first item sends that item's command; the window stays the active one meanwhile.
 TEST_F(ProbeWindow, AMenuOpenedWithTheMouseSendsItsCommand) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "x_session.h"
 
@@ -22,6 +23,20 @@ class RealDesktop : public ::testing::Test {
     }
 
     XServer& x() { return *m_x; }
+
+    // Starts a desktop window manager (openbox) on the display and waits until it manages
+    // it; null when openbox is not installed or does not start.
+    std::unique_ptr<Child> start_desktop_manager() {
+        if (!have_program("openbox") || !have_program("xprop")) return nullptr;
+        auto manager = std::make_unique<Child>("openbox", x().display());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (x().run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).out.find("window id") !=
+                std::string::npos)
+                return manager;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return nullptr;
+    }
 
     // The numbers among the words of a line ("shown windowed 0 482 416" → 0, 482, 416).
     static std::vector<int> numbers(const std::string& line) {

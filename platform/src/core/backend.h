@@ -59,6 +59,14 @@ class Backend {
     virtual void window_changed(std::uintptr_t /*window*/, Rect /*frame*/, bool /*visible*/) {}
     virtual void window_destroyed(std::uintptr_t /*window*/) {}
 
+    // Optional. The window's own thread, while the person drags the caption of a top-level
+    // window (the left button held, the pointer moved since the press): hands the move to
+    // the desktop's own window manager, which then moves the window and reports where it
+    // went, as far as the pointer has come from `press` (where the button went down, screen
+    // coordinates); false when the desktop does not, and the window system moves the
+    // window itself.
+    virtual bool hand_move_to_desktop(std::uintptr_t /*window*/, Point /*press*/) { return false; }
+
     // Optional. Exclusive full screen: show `frame` (the front buffer of the flipping
     // chain) on the whole screen; an empty view leaves full screen.
     virtual void show_full_screen(const PixelView& /*frame*/) {}

@@ -92,9 +92,12 @@ private:
             static_cast<long>(frame.right - frame.left), static_cast<long>(frame.bottom - frame.top));
         say("client %ld %ld %ld %ld", static_cast<long>(origin.x), static_cast<long>(origin.y),
             static_cast<long>(client.right), static_cast<long>(client.bottom));
-        POINT close_box, menu_bar;
+        POINT close_box, minimize_box, menu_bar;
         if (find_hit(window, HTCLOSE, close_box))
             say("closebox %ld %ld", static_cast<long>(close_box.x), static_cast<long>(close_box.y));
+        if (find_hit(window, HTMINBUTTON, minimize_box))
+            say("minbox %ld %ld", static_cast<long>(minimize_box.x),
+                static_cast<long>(minimize_box.y));
         // The bar's first item, "File", begins at the bar's left end.
         if (find_hit(window, HTMENU, menu_bar, 12))
             say("menubar %ld %ld", static_cast<long>(menu_bar.x), static_cast<long>(menu_bar.y));

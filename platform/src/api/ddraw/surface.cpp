@@ -93,9 +93,11 @@ HRESULT SurfaceObject::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LP
     if (!from) return DDERR_INVALIDOBJECT;
     constexpr DWORD largest = static_cast<DWORD>(std::numeric_limits<std::int32_t>::max());
     if (x > largest || y > largest) return DDERR_INVALIDRECT;
+    const Rect piece = source_rect ? to_rect(*source_rect) : Rect{};
     return to_hresult(ddraw::blit_fast(
-        *m_core, {static_cast<int>(x), static_cast<int>(y)}, *from->m_core, rect_of(source_rect),
-        flags & DDBLTFAST_SRCCOLORKEY, (flags & DDBLTFAST_WAIT) && !(flags & DDBLTFAST_DONOTWAIT)));
+        *m_core, {static_cast<int>(x), static_cast<int>(y)}, *from->m_core,
+        source_rect ? &piece : nullptr, flags & DDBLTFAST_SRCCOLORKEY,
+        (flags & DDBLTFAST_WAIT) && !(flags & DDBLTFAST_DONOTWAIT)));
 }
 
 HRESULT SurfaceObject::Flip(LPDIRECTDRAWSURFACE7 target, DWORD flags) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "backends/sdl2/desktop_move.h"
 #include "core/base/cp932.h"
 #include "core/base/display_pace.h"
 #include "core/kernel/threads.h"
@@ -150,6 +151,13 @@ void SdlBackend::show_full_screen(const PixelView& frame) {
     wake();
 }
 
+bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
+    // SDL and the display are the first thread's; other threads' windows move themselves.
+    if (!kernel::is_first_thread() || m_full_screen) return false;
+    ShownWindow* window = shown(handle);
+    return window && window->visible() && sdl2::hand_move_to_desktop(window->sdl_window(), press);
+}
+
 void SdlBackend::wait_for_events(int timeout_ms) {
     auto one_pass = [this] {
         // Cleared before looking, so that anything handed over from now on wakes us again.
@@ -157,6 +165,7 @@ void SdlBackend::wait_for_events(int timeout_ms) {
         follow_full_screen();
         follow_window_updates();
         const bool handled = handle_pending_events();
+        follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
         return std::pair{handled, show_pictures()};
@@ -226,6 +235,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
     case SDL_WINDOWEVENT_MINIMIZED:
+        window->desktop_minimized();
         // The desktop minimised or restored it (its task bar, a key): as the caption's
         // buttons do, unless it is only the echo of the window manager's own change.
         if (!is_minimized(window->handle()))
@@ -328,6 +338,16 @@ void SdlBackend::follow_full_screen() {
         }
     }
     m_needs_present = true;
+}
+
+void SdlBackend::follow_refused_minimizes() {
+    // A desktop without a window manager cannot minimise a window: it would stay on the
+    // screen, no longer drawn, with nothing to bring it back. It is restored instead.
+    constexpr std::chrono::milliseconds limit{1000};
+    const auto now = std::chrono::steady_clock::now();
+    for (auto& [handle, window] : m_windows)
+        if (window->minimize_refused(now, limit) && is_minimized(handle))
+            wm::post(handle, wm::msg::sys_command, command_restore, 0);
 }
 
 void SdlBackend::follow_focus() {
@@ -458,7 +478,14 @@ SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
         answer = wm::hit_test(record->frame, record->layout(), screen);
     }
     switch (answer) {
-    case wm::msg::hit_caption: return SDL_HITTEST_DRAGGABLE;
+    case wm::msg::hit_caption: {
+        // Where the drag can be handed to the desktop once the pointer moves, the press is
+        // the window system's own first (see desktop_move.h).
+        ShownWindow* shown_window = shown(window);
+        if (shown_window && can_hand_over_moves(shown_window->sdl_window()))
+            return SDL_HITTEST_NORMAL;
+        return SDL_HITTEST_DRAGGABLE;
+    }
     case wm::msg::hit_left: return SDL_HITTEST_RESIZE_LEFT;
     case wm::msg::hit_right: return SDL_HITTEST_RESIZE_RIGHT;
     case wm::msg::hit_top: return SDL_HITTEST_RESIZE_TOP;

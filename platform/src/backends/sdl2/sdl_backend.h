@@ -7,10 +7,12 @@
 // THREADS: SDL is called only on the process's first thread, inside wait_for_events (which
 // the core calls when the first thread's queue is empty, and with a zero timeout when a
 // PeekMessage finds nothing). Other threads only record what they hand over (which parts
-// of window images are new, full-screen frames, places) and wake the first thread with one SDL user event at a time
-// (SDL_PushEvent is safe from any thread); pictures are shown at the display's pace,
-// always the newest, so a program that draws faster never builds up a backlog and never
-// waits for the display.
+// of window images are new, full-screen frames, places) and wake the first thread with one SDL user
+// event at a time (SDL_PushEvent is safe from any thread); pictures are shown at the display's
+// pace, always the newest, so a program that draws faster never builds up a backlog and never waits
+// for the display. MINIMISING: a minimise the desktop has not carried out within a second (no
+// desktop window manager, or one that cannot minimise) is undone: the window is restored and stays
+// on the screen, in use.
 // LIMITATIONS: the first display only; no mouse wheel, no text composition (the window
 // manager works characters out from the keys on a US layout), no window minimum or maximum
 // sizes for the desktop's resizing (the window manager's WM_GETMINMAXINFO is not asked when
@@ -56,6 +58,7 @@ class SdlBackend final : public Backend {
     void window_changed(std::uintptr_t window, Rect frame, bool visible) override;
     void window_destroyed(std::uintptr_t window) override;
     void show_full_screen(const PixelView& frame) override;
+    bool hand_move_to_desktop(std::uintptr_t window, Point press) override;
     void show_frames_while_waiting(int most_ms) override;
 
   private:
@@ -69,6 +72,7 @@ class SdlBackend final : public Backend {
     void follow_window_updates();
     void follow_full_screen();
     void follow_focus();
+    void follow_refused_minimizes();
     // Shows the pictures that changed when the display is due for a refresh, and reports
     // the frames handed until then as shown; the time until the next refresh when
     // something still waits to be shown.

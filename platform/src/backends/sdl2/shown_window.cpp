@@ -30,6 +30,10 @@ void ShownWindow::place(Rect frame, bool visible, bool minimized) {
         if (minimized) SDL_MinimizeWindow(m_window);
         else SDL_RestoreWindow(m_window);
         m_minimized = minimized;
+        if (minimized)
+            m_minimize_asked = std::chrono::steady_clock::now();
+        else
+            m_minimize_asked.reset();
     }
     if (minimized) {
         if (visible != m_visible) {
@@ -49,6 +53,13 @@ void ShownWindow::place(Rect frame, bool visible, bool minimized) {
     }
 }
 
+bool ShownWindow::minimize_refused(std::chrono::steady_clock::time_point now,
+                                   std::chrono::milliseconds limit) {
+    if (!m_minimize_asked || now - *m_minimize_asked < limit) return false;
+    m_minimize_asked.reset();
+    return (SDL_GetWindowFlags(m_window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+
 void ShownWindow::set_title(const std::string& utf8) {
     if (utf8 == m_title) return;
     m_title = utf8;
@@ -64,7 +75,6 @@ void ShownWindow::set_resizable(bool resizable) {
 }
 
 Rect ShownWindow::desktop_moved(Point position) {
-    if (m_minimized) return {};
     if (position.x == m_frame.x && position.y == m_frame.y) return {};
     m_frame.x = position.x;
     m_frame.y = position.y;
@@ -72,7 +82,6 @@ Rect ShownWindow::desktop_moved(Point position) {
 }
 
 Rect ShownWindow::desktop_resized(Size size) {
-    if (m_minimized) return {};
     if (size.width == m_frame.width && size.height == m_frame.height) return {};
     m_frame.width = size.width;
     m_frame.height = size.height;

@@ -11,8 +11,10 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "backends/sdl2/staged_images.h"
@@ -44,11 +46,18 @@ class ShownWindow {
     // minimised on the desktop too, and keeps its desktop place meanwhile (the window
     // manager parks it far off the screen).
     void place(Rect frame, bool visible, bool minimized);
+    // Whether the desktop has left a minimise undone for `limit` (no desktop window
+    // manager, or one that does not minimise): true once per minimise. The desktop saying
+    // it minimised the window ends the question.
+    bool minimize_refused(std::chrono::steady_clock::time_point now,
+                          std::chrono::milliseconds limit);
+    void desktop_minimized() { m_minimize_asked.reset(); }
     void set_title(const std::string& utf8);
     // Whether the desktop lets the person resize it (the window has a sizing frame).
     void set_resizable(bool resizable);
     // The desktop moved or resized the SDL window; returns the frame to report to the
     // window manager, or an empty rectangle when it is only the echo of our own request.
+    // While minimised too: the window manager keeps it as the place to come back to.
     Rect desktop_moved(Point position);
     Rect desktop_resized(Size size);
 
@@ -77,6 +86,7 @@ class ShownWindow {
     Rect m_frame;          // the window manager's frame, screen coordinates
     bool m_visible = false;
     bool m_minimized = false;
+    std::optional<std::chrono::steady_clock::time_point> m_minimize_asked;
     bool m_resizable = false;
     std::string m_title;
 };

@@ -95,27 +95,6 @@ void fill_row(std::uint8_t* d, int count, int bytes, std::uint32_t value) {
     }
 }
 
-// Narrower blits test every pixel: for them the search for a row's runs and the branches
-// at each run's ends cost more than blending the whole row.
-constexpr int min_row_bytes_for_runs = 1024;
-
-// A block of rows of a keyed copy, every pixel tested: one kernel call for the block
-// when the key and the format allow.
-void keyed_block(std::uint8_t* d, std::ptrdiff_t dst_pitch, const std::uint8_t* s,
-                 std::ptrdiff_t src_pitch, int width, int height, int bytes, const SourceKey& key) {
-    const RowKernels& k = row_kernels();
-    if (key.is_single() && bytes == 2) {
-        k.keyed_block16(d, dst_pitch, s, src_pitch, width, height,
-                        static_cast<std::uint16_t>(key.low & key.mask),
-                        static_cast<std::uint16_t>(key.mask));
-    } else if (key.is_single() && bytes == 4) {
-        k.keyed_block32(d, dst_pitch, s, src_pitch, width, height, key.low & key.mask, key.mask);
-    } else {
-        for (int y = 0; y < height; ++y)
-            keyed_row_any(d + dst_pitch * y, s + src_pitch * y, width, bytes, key);
-    }
-}
-
 bool rows_contiguous(const PixelView& view, Rect r) {
     return r.x == 0 && r.width == view.width &&
            view.pitch == static_cast<std::ptrdiff_t>(view.width) * view.format.bytes_per_pixel();
@@ -319,20 +298,34 @@ void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect&
 }
 
 void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
-                     const SourceKey& key, const KeyRuns* runs) {
+                     const SourceKey& key, const KeyRuns* runs, const SpriteRuns* sprite) {
     if (from.is_empty()) return;
+    const KeyedBlock keyed(src.format.bytes_per_pixel(), key);
     if (share_memory(dst, {to.x, to.y, from.width, from.height}, src, from)) {
         ScratchCopy copy(src, from);
-        copy_rect_keyed(dst, to, copy.view(), {0, 0, from.width, from.height}, key);
+        copy_rect_keyed_apart(dst, to, copy.view(), {0, 0, from.width, from.height}, keyed);
         return;
     }
+    copy_rect_keyed_apart(dst, to, src, from, keyed, runs, sprite);
+}
+
+void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
+                           const KeyedBlock& keyed, const KeyRuns* runs, const SpriteRuns* sprite) {
+    if (from.is_empty()) return;
+    const SourceKey& key = keyed.key();
     const int bytes = src.format.bytes_per_pixel();
-    if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs))
-        runs = nullptr;
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
+    if (sprite && sprite->area() == from && sprite->key() == key &&
+        sprite_rows_use_runs(from.width * bytes)) {
+        row_kernels().copy_span_rows(d0, dst.pitch, s0, src.pitch, sprite->spans(),
+                                     sprite->row_bounds(), from.height);
+        return;
+    }
+    if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs))
+        runs = nullptr;
     if (!runs) {
-        keyed_block(d0, dst.pitch, s0, src.pitch, from.width, from.height, bytes, key);
+        keyed(d0, dst.pitch, s0, src.pitch, from.width, from.height);
         return;
     }
     const RowKernels& kernels = row_kernels();
@@ -346,7 +339,7 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
             int rows = 1;
             while (i + rows < from.height && runs->is_fragmented(sy + rows))
                 ++rows;
-            keyed_block(d, dst.pitch, s, src.pitch, from.width, rows, bytes, key);
+            keyed(d, dst.pitch, s, src.pitch, from.width, rows);
             i += rows;
             continue;
         }

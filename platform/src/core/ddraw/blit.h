@@ -11,7 +11,9 @@
 
 #include "core/base/geometry.h"
 #include "core/ddraw/key_runs.h"
+#include "core/ddraw/keyed_block.h"
 #include "core/ddraw/source_key.h"
+#include "core/ddraw/sprite_runs.h"
 #include "core/pixels/pixel_format.h"
 
 namespace kivo::ddraw {
@@ -19,9 +21,32 @@ namespace kivo::ddraw {
 void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from);
 
 // Leaves out the source pixels the key names. `runs`, when given, describes `src` under
-// the same key and lets whole opaque runs be copied without looking at each pixel.
+// the same key and lets whole opaque runs be copied without looking at each pixel; so
+// does `sprite` for rows of sprite size (see sprite_rows_use_runs), when it holds the runs
+// of exactly `from`. Either is left unused where it does not apply.
 void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
-                     const SourceKey& key, const KeyRuns* runs = nullptr);
+                     const SourceKey& key, const KeyRuns* runs = nullptr,
+                     const SpriteRuns* sprite = nullptr);
+
+// The same for source and destination memory that are known not to overlap (two
+// surfaces), under the key and with the kernel of `keyed`: the path of every sprite, which
+// neither looks for an overlap nor chooses a kernel.
+void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
+                           const KeyedBlock& keyed, const KeyRuns* runs = nullptr,
+                           const SpriteRuns* sprite = nullptr);
+
+// Keyed copies with rows narrower than this do not search the surface's description for
+// runs (key_runs.h): for them the search and the branches at each run's ends cost more than
+// testing every pixel.
+constexpr int min_row_bytes_for_runs = 1024;
+// Rows from this many bytes up copy a sprite's own runs (sprite_runs.h) when the source has
+// them made; below it testing every pixel is faster than copying run by run.
+constexpr int min_sprite_row_bytes = 64;
+
+// True when a keyed copy whose rows have `row_bytes` bytes copies a sprite's runs.
+constexpr bool sprite_rows_use_runs(int row_bytes) {
+    return row_bytes >= min_sprite_row_bytes && row_bytes < min_row_bytes_for_runs;
+}
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);
 

@@ -17,7 +17,7 @@ bool is_primary(const Surface& s) {
     return s.role() == SurfaceRole::desktop_primary || s.role() == SurfaceRole::screen_primary;
 }
 
-Result check_surfaces(const Surface& dest, const Surface* source) {
+inline Result check_surfaces(const Surface& dest, const Surface* source) {
     if (dest.is_lost() || (source && source->is_lost())) return Result::surface_lost;
     if (dest.is_busy() || (source && source->is_busy())) return Result::surface_busy;
     if (source && !source->has_pixels()) return Result::unsupported;
@@ -79,29 +79,47 @@ Result blit(Surface& dest, const BlitRequest& request) {
         drawing.mirror_x = request.mirror_x;
         drawing.mirror_y = request.mirror_y;
         choose_key(*source, request.keyed, request.key_override, drawing);
+        const bool same_size = drawing.dest.width == drawing.source_rect.width &&
+                               drawing.dest.height == drawing.source_rect.height;
+        if (drawing.key && !request.key_override && same_size && !drawing.mirror_x &&
+            !drawing.mirror_y && inside(drawing.dest, dest.bounds()) &&
+            sprite_rows_use_runs(drawing.source_rect.width * source->format().bytes_per_pixel()))
+            drawing.sprite_runs = source->sprite_runs_for_keyed_blit(drawing.source_rect);
     }
     if (is_primary(dest)) return show(request.wait, [&] { return draw(dest, drawing); });
     return draw(dest, drawing);
 }
 
-Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
-                 bool keyed, bool wait) {
+Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
+                 bool wait) {
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = source_rect.value_or(source.bounds());
+    const Rect from = source_rect ? *source_rect : source.bounds();
     if (!inside(from, source.bounds())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.bounds())) return Result::invalid_rect;
-    const std::optional<SourceKey>& key = source.source_key();
+    const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
     if (dest.role() != SurfaceRole::desktop_primary) {
         // Straight to the blitters: this runs once per sprite of every frame, and the
         // general drawing path costs as much as a small sprite's pixels.
         auto copy = [&] {
-            if (keyed && key)
-                copy_rect_keyed(dest.pixels(), at, source.pixels(), from, *key,
+            if (key && &dest != &source) {
+                // Rows too short for either description go straight to the kernel.
+                const int row_bytes = from.width * key->bytes_per_pixel();
+                const KeyRuns* runs = row_bytes >= min_row_bytes_for_runs
+                                          ? source.key_runs_for_keyed_blit()
+                                          : nullptr;
+                const SpriteRuns* sprite_runs = sprite_rows_use_runs(row_bytes)
+                                                    ? source.sprite_runs_for_keyed_blit(from)
+                                                    : nullptr;
+                copy_rect_keyed_apart(dest.pixels(), at, source.pixels(), from, *key, runs,
+                                      sprite_runs);
+            } else if (key) {
+                copy_rect_keyed(dest.pixels(), at, source.pixels(), from, key->key(),
                                 source.key_runs_for_keyed_blit());
-            else
+            } else {
                 copy_rect(dest.pixels(), at, source.pixels(), from);
+            }
             dest.note_written();
             return Result::ok;
         };

@@ -10,12 +10,12 @@
 namespace kivo::ddraw {
 
 struct BlitRequest {
-    std::optional<Rect> dest;         // none: the whole destination
-    Surface* source = nullptr;        // none for a color fill
-    std::optional<Rect> source_rect;  // none: the whole source
+    std::optional<Rect> dest;        // none: the whole destination
+    Surface* source = nullptr;       // none for a color fill
+    std::optional<Rect> source_rect; // none: the whole source
     bool color_fill = false;
     std::uint32_t fill_value = 0;
-    bool keyed = false;               // leave out the source's key pixels
+    bool keyed = false; // leave out the source's key pixels
     std::optional<SourceKey> key_override;
     bool mirror_x = false;
     bool mirror_y = false;
@@ -30,9 +30,10 @@ struct BlitRequest {
 // asked to and answers "still drawing" otherwise.
 Result blit(Surface& dest, const BlitRequest& request);
 
-// An unstretched copy to (x, y); the whole copy must fit in the destination. Refused onto
-// a surface with a clipper, which a fast blit does not honour. Paced as blit is.
-Result blit_fast(Surface& dest, Point at, Surface& source, std::optional<Rect> source_rect,
-                 bool keyed, bool wait);
+// An unstretched copy to (x, y) of `source_rect` (none: the whole source); the whole copy
+// must fit in the destination. Refused onto a surface with a clipper, which a fast blit
+// does not honour. Paced as blit is.
+Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
+                 bool wait);
 
 } // namespace kivo::ddraw

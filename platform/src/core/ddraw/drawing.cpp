@@ -13,8 +13,8 @@ void apply_converted(const PixelView& target, Point origin, const Drawing& drawi
     std::optional<SurfacePixels> scratch = SurfacePixels::allocate(
         {drawing.source_rect.width, drawing.source_rect.height}, target.format);
     if (!scratch) return;
-    convert_pixels(drawing.source, {drawing.source_rect.x, drawing.source_rect.y},
-                   scratch->view(), {0, 0, drawing.source_rect.width, drawing.source_rect.height});
+    convert_pixels(drawing.source, {drawing.source_rect.x, drawing.source_rect.y}, scratch->view(),
+                   {0, 0, drawing.source_rect.width, drawing.source_rect.height});
     Drawing converted = drawing;
     converted.source = scratch->view();
     converted.source_rect = {0, 0, drawing.source_rect.width, drawing.source_rect.height};
@@ -35,12 +35,13 @@ void apply_drawing(const PixelView& target, Point origin, const Drawing& d, Rect
         if (!d.key) apply_converted(target, origin, d, clip);
         return;
     }
-    const bool same_size = d.dest.width == d.source_rect.width && d.dest.height == d.source_rect.height;
+    const bool same_size =
+        d.dest.width == d.source_rect.width && d.dest.height == d.source_rect.height;
     if (same_size && !d.mirror_x && !d.mirror_y) {
         Rect from{d.source_rect.x + (area.x - d.dest.x), d.source_rect.y + (area.y - d.dest.y),
                   area.width, area.height};
         if (d.key)
-            copy_rect_keyed(target, {at.x, at.y}, d.source, from, *d.key, d.runs);
+            copy_rect_keyed(target, {at.x, at.y}, d.source, from, *d.key, d.runs, d.sprite_runs);
         else
             copy_rect(target, {at.x, at.y}, d.source, from);
         return;

@@ -7,18 +7,20 @@
 #include "core/base/geometry.h"
 #include "core/ddraw/key_runs.h"
 #include "core/ddraw/source_key.h"
+#include "core/ddraw/sprite_runs.h"
 #include "core/pixels/pixel_format.h"
 
 namespace kivo::ddraw {
 
 struct Drawing {
-    Rect dest;                     // destination coordinates
+    Rect dest; // destination coordinates
     bool fill = false;
-    std::uint32_t fill_value = 0;  // a pixel value in the destination's format
-    PixelView source;              // when not a fill
+    std::uint32_t fill_value = 0; // a pixel value in the destination's format
+    PixelView source;             // when not a fill
     Rect source_rect;
     std::optional<SourceKey> key;
-    const KeyRuns* runs = nullptr; // describes `source` under `key`, if known
+    const KeyRuns* runs = nullptr;           // describes `source` under `key`, if known
+    const SpriteRuns* sprite_runs = nullptr; // the runs of `source_rect`, if known
     bool mirror_x = false;
     bool mirror_y = false;
 };

@@ -58,7 +58,8 @@ void keyed_double_plain(P* dst, P* dst2, const P* src, int source_count, P key, 
 
 // Small copies by overlapping moves of a fixed size, which the compiler turns into single
 // loads and stores: a library call per run would cost more than most runs' bytes.
-inline void copy_small(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+__attribute__((always_inline)) inline void copy_small(std::uint8_t* d, const std::uint8_t* s,
+                                                      std::size_t n) {
     if (n >= 16) {
         for (std::size_t i = 0; i + 16 < n; i += 16)
             std::memcpy(d + i, s + i, 16);
@@ -86,6 +87,14 @@ void copy_spans_plain(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan
         else
             copy_small(dst + spans[i].start, src + spans[i].start, n);
     }
+}
+
+void copy_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                          std::ptrdiff_t src_pitch, const ByteSpan* spans,
+                          const std::uint32_t* row_bounds, int rows) {
+    for (int y = 0; y < rows; ++y)
+        copy_spans_plain(dst + dst_pitch * y, src + src_pitch * y, spans + row_bounds[y],
+                         static_cast<int>(row_bounds[y + 1] - row_bounds[y]));
 }
 
 void fill16_bytes(std::uint16_t* dst, int count, std::uint16_t value) {
@@ -120,6 +129,7 @@ constexpr RowKernels plain_kernels{
     keyed_block16_plain,
     keyed_block32_plain,
     copy_spans_plain,
+    copy_span_rows_plain,
     fill16_bytes,
     fill32_bytes,
     reverse_plain<std::uint16_t>,
@@ -359,6 +369,7 @@ constexpr RowKernels sse2_kernels{
     keyed_block16_sse2,
     keyed_block32_sse2,
     copy_spans_plain,
+    copy_span_rows_plain,
     fill16_sse2,
     fill32_sse2,
     reverse16_sse2,
@@ -645,21 +656,37 @@ KIVO_AVX2_INLINE void keyed_double_avx2(P* dst, P* dst2, const P* src, int sourc
         keyed_double_rows_avx2<P, true>(dst, dst2, src, source_count, key, mask);
 }
 
+// One span: 32-byte vectors, the last one ending at the span's end; shorter spans by
+// overlapping moves of a fixed size.
+KIVO_AVX2_INLINE void copy_span_avx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    if (n < 32) {
+        copy_small(d, s, n);
+        return;
+    }
+    for (std::size_t at = 0; at + 32 < n; at += 32)
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + at),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+}
+
 KIVO_AVX2_INLINE void copy_spans_avx2(std::uint8_t* dst, const std::uint8_t* src,
                                       const ByteSpan* spans, int count) {
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* d = dst + spans[i].start;
-        const std::uint8_t* s = src + spans[i].start;
-        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
-        if (n < 32) {
-            copy_small(d, s, n);
-            continue;
-        }
-        for (std::size_t at = 0; at + 32 < n; at += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + at),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + at)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + n - 32),
-                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + n - 32)));
+    for (int i = 0; i < count; ++i)
+        copy_span_avx2(dst + spans[i].start, src + spans[i].start,
+                       static_cast<std::size_t>(spans[i].end - spans[i].start));
+}
+
+KIVO_AVX2_INLINE void copy_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                          const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                          const ByteSpan* spans, const std::uint32_t* row_bounds,
+                                          int rows) {
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* d = dst + dst_pitch * y;
+        const std::uint8_t* s = src + src_pitch * y;
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i)
+            copy_span_avx2(d + spans[i].start, s + spans[i].start,
+                           static_cast<std::size_t>(spans[i].end - spans[i].start));
     }
 }
 
@@ -682,6 +709,7 @@ constexpr RowKernels avx2_kernels{
     Avx2Entry<keyed_block16_avx2>::run,
     Avx2Entry<keyed_block32_avx2>::run,
     Avx2Entry<copy_spans_avx2>::run,
+    Avx2Entry<copy_span_rows_avx2>::run,
     Avx2Entry<fill16_avx2>::run,
     Avx2Entry<fill32_avx2>::run,
     Avx2Entry<reverse16_avx2>::run,

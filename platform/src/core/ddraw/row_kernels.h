@@ -35,6 +35,12 @@ struct RowKernels {
     // Copies each span of `src` to the same place in `dst` (the opaque runs of a keyed row).
     void (*copy_spans)(std::uint8_t* dst, const std::uint8_t* src, const ByteSpan* spans,
                        int count);
+    // The same over a block of rows, `pitch`es in bytes: row i's spans are
+    // spans[row_bounds[i] .. row_bounds[i + 1]), in bytes from the first byte of row i (a
+    // sprite's opaque runs, one call per blit).
+    void (*copy_span_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                           std::ptrdiff_t src_pitch, const ByteSpan* spans,
+                           const std::uint32_t* row_bounds, int rows);
     void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
     void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
     // dst[i] = src[count - 1 - i].

@@ -33,8 +33,7 @@ Result Surface::restore() {
     if (m_role != SurfaceRole::offscreen && !(display.screen_size() == m_size))
         return Result::wrong_mode;
     m_lost.store(false);
-    m_runs.reset(); // what the pixels hold after a loss is not to be trusted
-    m_keyed_uses_since_write = 0;
+    drop_runs(); // what the pixels hold after a loss is not to be trusted
     if (m_back) m_back->m_lost.store(false);
     return Result::ok;
 }
@@ -77,22 +76,33 @@ Result Surface::end_device_context() {
 
 void Surface::set_source_key(std::optional<SourceKey> key) {
     m_key = key;
-    m_runs.reset();
-    m_keyed_uses_since_write = 0;
+    if (key)
+        m_keyed_block.emplace(m_format.bytes_per_pixel(), *key);
+    else
+        m_keyed_block.reset();
+    drop_runs();
 }
 
 const KeyRuns* Surface::key_runs_for_keyed_blit() {
     if (!m_key || !has_pixels()) return nullptr;
+    m_described = true;
     if (m_runs) return &*m_runs;
     if (++m_keyed_uses_since_write < 2) return nullptr;
     m_runs = KeyRuns::build(pixels(), *m_key);
     return &*m_runs;
 }
 
-void Surface::note_written() {
+const SpriteRuns* Surface::sprite_runs_for_keyed_blit(const Rect& from) {
+    if (!m_key || !has_pixels()) return nullptr;
+    m_described = true;
+    return m_sprite_runs.find(pixels(), from, *m_key);
+}
+
+void Surface::drop_runs() {
     m_runs.reset();
+    m_sprite_runs.clear();
     m_keyed_uses_since_write = 0;
-    if (m_role == SurfaceRole::screen_primary && !m_back) show();
+    m_described = false;
 }
 
 Result Surface::flip(bool wait) {
@@ -104,8 +114,7 @@ Result Surface::flip(bool wait) {
     if (!pace.before_show(wait)) return Result::still_drawing;
     m_pixels->swap(*m_back->m_pixels);
     m_back->note_written();
-    m_runs.reset();
-    m_keyed_uses_since_write = 0;
+    drop_runs();
     show();
     pace.after_show();
     return Result::ok;

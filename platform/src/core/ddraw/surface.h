@@ -12,8 +12,10 @@
 #include "core/base/geometry.h"
 #include "core/ddraw/clipper.h"
 #include "core/ddraw/key_runs.h"
+#include "core/ddraw/keyed_block.h"
 #include "core/ddraw/result.h"
 #include "core/ddraw/source_key.h"
+#include "core/ddraw/sprite_runs.h"
 #include "core/ddraw/surface_pixels.h"
 
 namespace kivo::ddraw {
@@ -42,7 +44,7 @@ class Surface {
     const PixelFormat& format() const { return m_format; }
     Rect bounds() const { return {0, 0, m_size.width, m_size.height}; }
     bool has_pixels() const { return m_pixels.has_value(); }
-    PixelView pixels() const { return m_pixels ? m_pixels->view() : PixelView{}; }
+    const PixelView& pixels() const { return m_pixels ? m_pixels->view() : no_pixels; }
 
     bool is_lost() const { return m_lost.load(); }
     void make_lost() { m_lost.store(true); }
@@ -63,15 +65,25 @@ class Surface {
     bool has_device_context() const { return m_dc_out; }
 
     const std::optional<SourceKey>& source_key() const { return m_key; }
+    // The keyed copy under the source key, its kernel chosen when the key was set; null
+    // without a key.
+    const KeyedBlock* keyed_block() const { return m_keyed_block ? &*m_keyed_block : nullptr; }
     void set_source_key(std::optional<SourceKey> key);
     // The description of this surface's opaque runs under its key, made once the surface
     // has been the source of keyed blits twice since it was last written (a surface drawn
     // on before every use would pay for the scan and gain nothing); null before.
     const KeyRuns* key_runs_for_keyed_blit();
+    // The opaque runs of the rectangle `from` under this surface's key, made on the
+    // rectangle's second keyed use since the surface was last written; null before, and
+    // when they would not pay (see SpriteRunCache).
+    const SpriteRuns* sprite_runs_for_keyed_blit(const Rect& from);
 
-    // Every write into the pixels ends here: it drops the key-run description and, for
-    // the screen itself, shows the new picture.
-    void note_written();
+    // Every write into the pixels ends here: it drops the key-run descriptions and, for
+    // the screen itself, shows the new picture. (Inline: every blit ends here.)
+    void note_written() {
+        if (m_described) drop_runs();
+        if (m_role == SurfaceRole::screen_primary && !m_back) show();
+    }
 
     const std::shared_ptr<Clipper>& clipper() const { return m_clipper; }
     void set_clipper(std::shared_ptr<Clipper> clipper) { m_clipper = std::move(clipper); }
@@ -89,6 +101,10 @@ class Surface {
 
   private:
     Surface(SurfaceRole role, Size size, PixelFormat format, std::optional<SurfacePixels> pixels);
+    // Drops every description of the pixels under the key.
+    void drop_runs();
+
+    static inline const PixelView no_pixels{};
 
     const SurfaceRole m_role;
     const Size m_size;
@@ -100,7 +116,10 @@ class Surface {
     bool m_locked_read_only = false;
     bool m_dc_out = false;
     std::optional<SourceKey> m_key;
+    std::optional<KeyedBlock> m_keyed_block;
+    bool m_described = false; // descriptions or keyed uses since the last write to drop
     std::optional<KeyRuns> m_runs;
+    SpriteRunCache m_sprite_runs;
     int m_keyed_uses_since_write = 0;
     std::shared_ptr<Clipper> m_clipper;
     std::shared_ptr<Surface> m_back;

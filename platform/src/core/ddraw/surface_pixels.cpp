@@ -9,8 +9,8 @@ std::optional<SurfacePixels> SurfacePixels::allocate(Size size, PixelFormat form
     if (size.width <= 0 || size.height <= 0 || size.width > max_surface_side ||
         size.height > max_surface_side)
         return std::nullopt;
-    std::size_t row_bytes = static_cast<std::size_t>(size.width) *
-                            static_cast<std::size_t>(format.bytes_per_pixel());
+    std::size_t row_bytes =
+        static_cast<std::size_t>(size.width) * static_cast<std::size_t>(format.bytes_per_pixel());
     std::size_t pitch = (row_bytes + 3) & ~std::size_t{3};
     std::size_t total = (pitch * static_cast<std::size_t>(size.height) + 63) & ~std::size_t{63};
     auto* bits = static_cast<std::uint8_t*>(std::aligned_alloc(64, total));
@@ -21,20 +21,16 @@ std::optional<SurfacePixels> SurfacePixels::allocate(Size size, PixelFormat form
 
 SurfacePixels::SurfacePixels(std::uint8_t* bits, Size size, PixelFormat format,
                              std::ptrdiff_t pitch)
-    : m_bits(bits), m_size(size), m_format(format), m_pitch(pitch) {}
-
-PixelView SurfacePixels::view() const {
-    PixelView view;
-    view.bits = m_bits.get();
-    view.width = m_size.width;
-    view.height = m_size.height;
-    view.pitch = m_pitch;
-    view.format = m_format;
+    : m_bits(bits), m_size(size), m_format(format), m_pitch(pitch) {
+    m_view.bits = m_bits.get();
+    m_view.width = m_size.width;
+    m_view.height = m_size.height;
+    m_view.pitch = m_pitch;
+    m_view.format = m_format;
     if (m_format.bits_per_pixel == 8) {
-        view.palette = indexed8_palette();
-        view.palette_size = 256;
+        m_view.palette = indexed8_palette();
+        m_view.palette_size = 256;
     }
-    return view;
 }
 
 void SurfacePixels::swap(SurfacePixels& other) noexcept {
@@ -42,6 +38,7 @@ void SurfacePixels::swap(SurfacePixels& other) noexcept {
     std::swap(m_size, other.m_size);
     std::swap(m_format, other.m_format);
     std::swap(m_pitch, other.m_pitch);
+    std::swap(m_view, other.m_view);
 }
 
 const PaletteEntry* indexed8_palette() {

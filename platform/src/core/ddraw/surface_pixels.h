@@ -22,7 +22,8 @@ class SurfacePixels {
     // range or the memory cannot be had.
     static std::optional<SurfacePixels> allocate(Size size, PixelFormat format);
 
-    PixelView view() const;
+    // The whole memory (kept, not made per call: every blit asks for it).
+    const PixelView& view() const { return m_view; }
     Size size() const { return m_size; }
     const PixelFormat& format() const { return m_format; }
     std::ptrdiff_t pitch() const { return m_pitch; }
@@ -40,6 +41,7 @@ class SurfacePixels {
     Size m_size;
     PixelFormat m_format;
     std::ptrdiff_t m_pitch = 0;
+    PixelView m_view;
 };
 
 // The palette of 8-bit surfaces: 3 bits of red, 3 of green, 2 of blue.

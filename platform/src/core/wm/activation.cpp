@@ -70,6 +70,11 @@ std::uintptr_t activate(std::uintptr_t handle, std::uint32_t how) {
         std::lock_guard lock(state().mutex);
         State& s = state();
         previous = s.active;
+        // A disabled window is never activated: its modal window is, in front of it.
+        if (handle != 0) {
+            handle = modal_front(handle);
+            if (handle == 0) return previous;
+        }
         if (previous == handle) return previous;
         previous_focus = s.focus;
         application_was_active = ours(s.foreground);

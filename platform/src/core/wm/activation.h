@@ -16,6 +16,8 @@ namespace kivo::wm {
 // Makes `window` (a top-level window, or 0 for none of ours) the active and foreground
 // window with the WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS and WM_SETFOCUS
 // that this brings. `how` is the activation state (msg::active, msg::click_active).
+// A disabled window passes the activation to the modal window at the front of the windows
+// it owns (modal_front), and keeps it from being activated when it owns none.
 // Returns the previously active window. Call without the lock.
 std::uintptr_t activate(std::uintptr_t window, std::uint32_t how);
 

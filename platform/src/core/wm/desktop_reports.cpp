@@ -1,6 +1,8 @@
 #include "core/wm/desktop_reports.h"
 
 #include "core/wm/activation.h"
+#include "core/wm/input_state.h"
+#include "core/wm/look/window_looks.h"
 #include "core/wm/message_ids.h"
 #include "core/wm/windows.h"
 
@@ -20,8 +22,18 @@ LPARAM pair_lparam(std::int32_t low, std::int32_t high) {
 } // namespace
 
 void report_window_frame(std::uintptr_t window, Rect frame) {
+    const auto before = snapshot(window);
+    if (!before) return;
+    if (before->style & style::minimized) {
+        // Moved or resized while minimised: that is where it comes back to. It hears of
+        // the change when it is restored.
+        look::set_restore_frame(window, frame);
+        return;
+    }
     const FrameChange change = set_frame(window, frame);
     if (!change.moved && !change.sized) return;
+    // The mouse's business in the window ends with the move: an open menu closes.
+    if (capture_window() == window) release_capture();
     const auto record = snapshot(window);
     if (!record) return;
     const Rect client = record->client();

@@ -216,12 +216,10 @@ Message resolve_mouse_input(Message raw) {
     const std::uintptr_t handle = raw.window;
     bool captured;
     std::uintptr_t active;
-    bool enabled = true;
     {
         std::lock_guard lock(state().mutex);
         captured = state().capture == handle;
         active = state().active;
-        if (auto window = find_window(handle)) enabled = window->enabled;
     }
     const std::uint32_t offset = raw.message - msg::mouse_move;
     int hit = msg::hit_client;
@@ -229,8 +227,8 @@ Message resolve_mouse_input(Message raw) {
         hit = static_cast<int>(call_procedure(handle, msg::nc_hit_test, 0, point_lparam(raw.cursor)));
     const bool press = offset == msg::left_down_offset || offset == msg::right_down_offset ||
                        offset == msg::middle_down_offset;
-    // A disabled window (the owner of a modal dialog) is not activated by a click.
-    if (press && active != handle && enabled) activate(handle, msg::click_active);
+    // A click on a disabled window (the owner of a modal dialog) brings its dialog forward.
+    if (press && active != handle) activate(handle, msg::click_active);
     call_procedure(handle, msg::set_cursor, static_cast<WPARAM>(handle),
                    static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(hit)) |
                                        (raw.message << 16)));

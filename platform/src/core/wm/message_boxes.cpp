@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 
+#include "core/backend.h"
 #include "core/wm/messaging.h"
 #include "core/wm/window_manager.h"
 
@@ -22,7 +23,9 @@ struct Box {
 struct Boxes {
     std::vector<std::shared_ptr<Box>> shown; // guarded by the window manager's lock
     std::deque<int> answers;
-    bool hold = false;
+    // Whether boxes stay open for someone to answer; until a test says, they do where a
+    // person sees the windows and are answered at once on a desktop nobody watches.
+    std::optional<bool> hold;
     std::condition_variable changed;
 };
 
@@ -56,7 +59,7 @@ int show_message_box(std::uintptr_t owner, std::string text, std::string caption
     if (!b.answers.empty()) {
         box->record.result = b.answers.front();
         b.answers.pop_front();
-    } else if (!b.hold) {
+    } else if (!b.hold.value_or(backend().capabilities().shows_windows)) {
         box->record.result = default_answer(type);
     }
     b.shown.push_back(box);

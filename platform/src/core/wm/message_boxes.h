@@ -1,7 +1,9 @@
-// Message boxes on a desktop that no person watches: each box is recorded (owner, text,
-// caption, type) and answered by the test panel. By default a box is answered at once with
-// its default button (IDOK for an OK box), as a user pressing Enter would; a test can queue
-// the answers of the next boxes, or hold boxes open until it answers them. While a box is
+// Message boxes: each box is recorded (owner, text, caption, type) for the test panel. Where
+// a person sees the windows (the backend shows them), a box is a modal window that waits
+// for its answer from the mouse or the keys. On a desktop that no person watches a box is
+// answered at once by default, with its default button (IDOK for an OK box), as a user
+// pressing Enter would; a test can queue the answers of the next boxes, or hold boxes open
+// (as windows) until it answers them, on either desktop. While a box is
 // open its thread keeps handling the messages other threads send to it, as a modal loop
 // does.
 #pragma once

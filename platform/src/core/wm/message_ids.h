@@ -105,5 +105,6 @@ constexpr std::uint32_t maximize_box = 0x00010000;
 
 constexpr std::uint32_t ex_dialog_modal_frame = 0x00000001;
 constexpr std::uint32_t ex_topmost = 0x00000008;
+constexpr std::uint32_t ex_tool_window = 0x00000080;
 
 } // namespace kivo::wm::style

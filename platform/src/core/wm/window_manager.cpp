@@ -157,6 +157,26 @@ void raise_window(std::uintptr_t handle) {
     });
     auto at = (window->ex_style & style::ex_topmost) ? s.z_order.begin() : first_plain;
     s.z_order.insert(at, handle);
+    // Owned windows stay above their owner: lift them over it, keeping their own order.
+    std::vector<std::uintptr_t> owned;
+    for (std::uintptr_t h : s.z_order)
+        if (auto other = find_window(h); other && other->owner == handle) owned.push_back(h);
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        raise_window(*it);
+}
+
+std::uintptr_t modal_front(std::uintptr_t handle) {
+    auto window = find_window(handle);
+    if (!window || window->enabled) return handle;
+    // The top visible window it owns that takes the activation, or what that one leads to.
+    for (std::uintptr_t h : state().z_order) {
+        auto owned = find_window(h);
+        if (!owned || owned->owner != handle || !owned->visible || owned->destroying ||
+            (owned->ex_style & style::ex_tool_window))
+            continue;
+        if (std::uintptr_t front = modal_front(h)) return front;
+    }
+    return 0;
 }
 
 void forget_window(Lock& lock, Window& window) {

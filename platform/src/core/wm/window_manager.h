@@ -75,8 +75,14 @@ std::uintptr_t add_window(std::shared_ptr<Window> window);
 // messages. Needs the lock, which it lets go for a moment to tell the backend.
 void forget_window(Lock& lock, Window& window);
 
-// Moves a window to the top of its band (topmost or not). Needs the lock.
+// Moves a window to the top of its band (topmost or not), with the windows it owns above
+// it. Needs the lock.
 void raise_window(std::uintptr_t handle);
+
+// The window that takes the activation meant for `handle`: the window itself when it is
+// enabled; for a disabled window (the owner of a modal dialog) the enabled window at the
+// front of the chain of visible windows it owns; 0 when it has none. Needs the lock.
+std::uintptr_t modal_front(std::uintptr_t handle);
 
 // The visible window at a screen point, top first; 0 for the desktop.
 std::uintptr_t window_at(Point point);

@@ -54,6 +54,9 @@ std::optional<RECT> dialog_control_rect(HWND dialog, int id);
 
 // Brings a minimised window back, as a person clicking it on the task bar would.
 void restore_minimized(HWND window);
+// The desktop's own window manager moves or resizes a top-level window to `frame` (a
+// person dragging it on a real desktop, a desktop arranging its windows), minimised or not.
+void desktop_places_window(HWND window, RECT frame);
 
 // Waits (real time) until `condition` holds; false on timeout.
 bool wait_until(const std::function<bool()>& condition, std::chrono::milliseconds timeout);

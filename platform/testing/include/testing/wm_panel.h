@@ -56,7 +56,9 @@ struct MessageBoxShown {
 };
 // The next boxes get these answers, in order; after them the default answer again.
 void answer_next_message_boxes(const std::vector<int>& results);
-// While held, boxes stay open until answer_message_box.
+// While held, boxes stay open until answer_message_box (or a click or key on the box).
+// Boxes are held from the start where the backend shows windows to a person; on the
+// in-memory desktop they are answered at once until a test holds them.
 void hold_message_boxes(bool hold);
 bool answer_message_box(int result);
 std::vector<MessageBoxShown> message_boxes();

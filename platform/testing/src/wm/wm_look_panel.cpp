@@ -5,6 +5,7 @@
 
 #include "api/wm/behaviour/dialog_window.h"
 #include "core/base/handle_table.h"
+#include "core/wm/desktop_reports.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/desktop_picture.h"
 #include "core/wm/look/menu_pictures.h"
@@ -120,5 +121,9 @@ std::optional<RECT> dialog_control_rect(HWND dialog, int id) {
 }
 
 void restore_minimized(HWND window) { wm::post(from_handle(window), sys_command, restore_command, 0); }
+
+void desktop_places_window(HWND window, RECT frame) {
+    wm::report_window_frame(from_handle(window), to_rect(frame));
+}
 
 } // namespace kivo::panel

@@ -11,7 +11,10 @@
 #include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
 #include "core/backend.h"
+#include "core/wm/activation.h"
+#include "core/wm/layout.h"
 #include "core/wm/look/system_colors.h"
+#include "core/wm/look/window_looks.h"
 #include "core/wm/window_image.h"
 
 using namespace kivo;
@@ -168,17 +171,29 @@ bool is_input(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP);
 }
 
+bool is_minimized(HWND window) {
+    auto record = wm::snapshot(value_of(window));
+    return record && (record->style & WS_MINIMIZE);
+}
+
 Rect place_dialog(HWND owner, const wm::look::DialogDesign& design, Size outer) {
     const Size screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    // Over the owner where it shows; a minimised owner's place is where it comes back to.
+    Rect around{0, 0, screen.width, screen.height};
+    Point origin{0, 0};
+    if (auto record = owner ? wm::snapshot(value_of(owner)) : std::nullopt) {
+        around = record->frame;
+        if (record->style & WS_MINIMIZE)
+            around = wm::look::look_of(value_of(owner)).restore_frame.value_or(around);
+        const Rect client =
+            record->thread == 0 ? around : wm::client_rect_for(around, record->layout());
+        origin = {client.x, client.y};
+    }
     Point at;
     if (design.centered) {
-        RECT around{0, 0, screen.width, screen.height};
-        if (owner) GetWindowRect(owner, &around);
-        at = {around.left + (around.right - around.left - outer.width) / 2,
-              around.top + (around.bottom - around.top - outer.height) / 2};
+        at = {around.x + (around.width - outer.width) / 2,
+              around.y + (around.height - outer.height) / 2};
     } else {
-        POINT origin{0, 0};
-        if (owner) ClientToScreen(owner, &origin);
         at = {origin.x + design.offset.x, origin.y + design.offset.y};
     }
     // The whole dialog stays on the screen, its caption first.
@@ -194,6 +209,8 @@ namespace kivo::api {
 INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure, LPARAM init_value,
                    const std::function<std::optional<INT_PTR>()>& external_answer) {
     register_dialog_class();
+    // A modal window takes the mouse and the keys from any menu in use.
+    cancel_menu_tracking();
     auto state = std::make_shared<DialogState>();
     state->design = std::move(design);
     state->procedure = procedure;
@@ -220,8 +237,13 @@ INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure,
     const bool disable_owner = owner && IsWindowEnabled(owner);
     if (disable_owner) EnableWindow(owner, FALSE);
     if (!state->ended && IsWindow(dialog)) {
-        ShowWindow(dialog, SW_SHOW);
-        UpdateWindow(dialog);
+        // Over a minimised owner the dialog waits out of sight, and shows when it is restored.
+        if (owner && is_minimized(owner)) {
+            wm::look::add_hidden_owned(value_of(owner), value_of(dialog));
+        } else {
+            ShowWindow(dialog, SW_SHOW);
+            UpdateWindow(dialog);
+        }
         run_modal_loop(
             [&] {
                 if (!state->ended && external_answer)
@@ -237,9 +259,12 @@ INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure,
                 return api::dialog::handle_key(dialog, *state, m);
             });
     }
+    // The owner is enabled before the dialog goes, and the activation goes back along the
+    // modal chain: to the owner, or to the modal window that still keeps it disabled.
     if (disable_owner) EnableWindow(owner, TRUE);
+    if (IsWindow(dialog)) ShowWindow(dialog, SW_HIDE);
+    if (owner && IsWindow(owner)) wm::activate(value_of(owner), WA_ACTIVE);
     if (IsWindow(dialog)) DestroyWindow(dialog);
-    if (owner && IsWindow(owner)) SetActiveWindow(owner);
     return state->result;
 }
 

@@ -44,4 +44,8 @@ void track_size(HWND window, LRESULT hit, POINT start);
 void track_menu_by_mouse(HWND window, POINT screen);
 void track_menu_by_keyboard(HWND window, char key);
 
+// Ends every menu in use, on any thread: a modal window is opening. Drop-downs close and
+// the mouse is let go; no command is chosen.
+void cancel_menu_tracking();
+
 } // namespace kivo::api

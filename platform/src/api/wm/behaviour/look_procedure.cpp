@@ -192,6 +192,13 @@ void minimize_window(HWND window) {
     wm::set_style(value_of(window), record->style | WS_MINIMIZE);
     change_position(window, nullptr, minimized_position, minimized_position, 0, 0,
                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // The windows it owns (its dialogs and boxes) go out of sight with it, and come back
+    // with it.
+    for (std::uintptr_t owned : wm::owned_windows(value_of(window))) {
+        if (!IsWindowVisible(hwnd_of(owned))) continue;
+        ShowWindow(hwnd_of(owned), SW_HIDE);
+        wm::look::add_hidden_owned(value_of(window), owned);
+    }
     SendMessageA(window, WM_SIZE, SIZE_MINIMIZED, 0);
     if (wm::active_window() == value_of(window)) pass_activation_on(window);
 }
@@ -208,6 +215,14 @@ void restore_window(HWND window) {
         SendMessageA(window, WM_SIZE, SIZE_RESTORED,
                      point_lparam(after->client().width, after->client().height));
     frame_changed(window);
+    bool shown_owned = false;
+    for (std::uintptr_t owned : wm::look::take_hidden_owned(value_of(window)))
+        if (IsWindow(hwnd_of(owned))) {
+            ShowWindow(hwnd_of(owned), SW_SHOWNA);
+            shown_owned = true;
+        }
+    // A window disabled by its modal box hands the activation on to the box, in front.
+    if (shown_owned) wm::activate(value_of(window), WA_ACTIVE);
 }
 
 } // namespace kivo::api

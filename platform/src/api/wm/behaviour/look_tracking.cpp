@@ -4,8 +4,9 @@
 // served; Esc puts the window back where the drag began.
 #include <algorithm>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
+#include "core/backend.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/modal_wait.h"
 
@@ -63,8 +64,16 @@ void track_move(HWND window, POINT start) {
     auto before = wm::snapshot(value_of(window));
     if (!before) return;
     Point last{0, 0};
+    bool handed_over = false;
     drag(window, start, [&](Point offset) {
-        if (offset == last) return;
+        if (offset == last || handed_over) return;
+        // Once the pointer has moved with the button held, a desktop that moves windows
+        // itself takes the drag over; a press and release without a move stays ours.
+        if (backend().hand_move_to_desktop(value_of(window), {start.x, start.y})) {
+            handed_over = true;
+            ReleaseCapture();
+            return;
+        }
         last = offset;
         change_position(window, nullptr, before->frame.x + offset.x, before->frame.y + offset.y, 0, 0,
                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

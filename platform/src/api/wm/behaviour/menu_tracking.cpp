@@ -4,6 +4,7 @@
 // but never chosen. The loop keeps dispatching every message that is not the menu's own
 // input, so the window and the thread's other windows go on being served.
 #include <algorithm>
+#include <atomic>
 #include <mutex>
 
 #include "api/wm/window_api.h"
@@ -42,6 +43,19 @@ bool is_input(UINT message) {
            (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONUP);
 }
 
+class MenuTracker;
+
+// The menus in use, on any thread, so that a modal window opened anywhere can end them.
+struct RunningMenus {
+    std::mutex mutex;
+    std::vector<MenuTracker*> trackers;
+};
+
+RunningMenus& running_menus() {
+    static RunningMenus* const instance = new RunningMenus;
+    return *instance;
+}
+
 class MenuTracker {
   public:
     MenuTracker(HWND window, bool keyboard) : m_window(window), m_keyboard(keyboard) {
@@ -57,17 +71,34 @@ class MenuTracker {
         SendMessageA(m_window, WM_ENTERMENULOOP, FALSE, 0);
         SendMessageA(m_window, WM_INITMENU, reinterpret_cast<WPARAM>(m_menu), 0);
         SetCapture(m_window);
+        {
+            std::lock_guard lock(running_menus().mutex);
+            running_menus().trackers.push_back(this);
+        }
         select(first, open, select_first_row);
-        api::run_modal_loop([this] { return m_finished || GetCapture() != m_window; },
-                            [this](const MSG& m) { return handle(m); });
-        if (GetCapture() == m_window) ReleaseCapture();
-        close_levels(0);
-        wm::look::set_bar_highlight(value_of(m_window), std::nullopt, BarHighlight::none);
-        wm::look::paint_non_client(value_of(m_window));
+        api::run_modal_loop(
+            [this] { return m_finished || m_cancelled || GetCapture() != m_window; },
+            [this](const MSG& m) { return handle(m); });
+        {
+            std::lock_guard lock(running_menus().mutex);
+            std::erase(running_menus().trackers, this);
+        }
+        end_tracking();
         SendMessageA(m_window, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessageA(m_window, WM_EXITMENULOOP, FALSE, 0);
-        if (m_chosen) PostMessageA(m_window, WM_COMMAND, MAKEWPARAM(*m_chosen, 0), 0);
+        if (m_chosen && !m_cancelled)
+            PostMessageA(m_window, WM_COMMAND, MAKEWPARAM(*m_chosen, 0), 0);
     }
+
+    // Ends the menu from anywhere: on its own thread at once, drop-downs closed and the
+    // mouse let go, since a modal window opened there runs inside this menu's loop; on
+    // another thread at the loop's next look.
+    void cancel() {
+        m_cancelled = true;
+        if (m_thread == kernel::current_thread_id()) end_tracking();
+    }
+
+    kernel::ThreadId thread() const { return m_thread; }
 
     std::optional<std::size_t> bar_item_with_mnemonic(char key) const {
         for (std::size_t i = 0; i < m_bar.size(); ++i)
@@ -76,6 +107,13 @@ class MenuTracker {
     }
 
   private:
+    void end_tracking() {
+        if (GetCapture() == m_window) ReleaseCapture();
+        close_levels(0);
+        wm::look::set_bar_highlight(value_of(m_window), std::nullopt, BarHighlight::none);
+        wm::look::paint_non_client(value_of(m_window));
+    }
+
     // One open drop-down: the bar item's, or a sub-menu's opened from a row of the one
     // before it.
     struct Level {
@@ -358,12 +396,32 @@ class MenuTracker {
     std::optional<std::size_t> m_selected;
     std::vector<Level> m_levels;
     bool m_finished = false;
+    std::atomic<bool> m_cancelled{false};
+    const kernel::ThreadId m_thread = kernel::current_thread_id();
     std::optional<UINT> m_chosen;
 };
 
 } // namespace
 
 namespace kivo::api {
+
+void cancel_menu_tracking() {
+    std::vector<MenuTracker*> here;
+    {
+        std::lock_guard lock(running_menus().mutex);
+        for (MenuTracker* tracker : running_menus().trackers) {
+            if (tracker->thread() == kernel::current_thread_id())
+                here.push_back(tracker);
+            else
+                tracker->cancel();
+        }
+    }
+    // This thread's menus are ended outside the lock: closing a drop-down calls into the
+    // window system. They stay registered until their loops, further down this thread's
+    // stack, come back.
+    for (MenuTracker* tracker : here)
+        tracker->cancel();
+}
 
 void track_menu_by_mouse(HWND window, POINT screen) {
     MenuTracker tracker(window, false);

@@ -52,6 +52,16 @@ void set_drop_down_menu(std::uintptr_t window, std::uintptr_t menu) {
     change(window, [&](WindowLook& look) { look.drop_down_menu = menu; });
 }
 
+void add_hidden_owned(std::uintptr_t owner, std::uintptr_t owned) {
+    change(owner, [&](WindowLook& look) { look.hidden_owned.push_back(owned); });
+}
+
+std::vector<std::uintptr_t> take_hidden_owned(std::uintptr_t owner) {
+    std::vector<std::uintptr_t> owned;
+    change(owner, [&](WindowLook& look) { owned.swap(look.hidden_owned); });
+    return owned;
+}
+
 void forget_look(std::uintptr_t window) {
     std::lock_guard lock(looks().mutex);
     looks().windows.erase(window);

@@ -1,0 +1,102 @@
+#include "core/ddraw/sprite_runs.h"
+
+#include "core/ddraw/pixel_access.h"
+
+namespace kivo::ddraw {
+namespace {
+
+// Runs shorter than this many pixels on average do not pay: below it the cost of each
+// copy outweighs the key pixels it skips, and testing every pixel is faster.
+constexpr int min_average_run = 8;
+
+// Bounds of the cache: rectangles kept apart from the whole surface, and runs in all.
+constexpr std::size_t max_parts = 4096;
+constexpr std::size_t max_spans = std::size_t{1} << 20;
+
+template <typename Opaque>
+void scan_row(int width, int bytes, Opaque opaque, std::vector<ByteSpan>& out) {
+    int x = 0;
+    while (x < width) {
+        while (x < width && !opaque(x))
+            ++x;
+        if (x == width) break;
+        const int start = x;
+        while (x < width && opaque(x))
+            ++x;
+        out.push_back({start * bytes, x * bytes});
+    }
+}
+
+// The rectangle as one key: sides and offsets are below 2^15 (max_surface_side).
+std::uint64_t key_of(const Rect& r) {
+    return static_cast<std::uint64_t>(r.x) | static_cast<std::uint64_t>(r.y) << 16 |
+           static_cast<std::uint64_t>(r.width) << 32 | static_cast<std::uint64_t>(r.height) << 48;
+}
+
+} // namespace
+
+SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey& key) {
+    SpriteRuns result;
+    result.m_area = area;
+    result.m_key = key;
+    result.m_row_bounds.reserve(static_cast<std::size_t>(area.height) + 1);
+    result.m_row_bounds.push_back(0);
+    const int bytes = pixels.format.bytes_per_pixel();
+    for (int y = area.y; y < area.bottom(); ++y) {
+        const std::uint8_t* row = pixels.row(y) + area.x * bytes;
+        if (bytes == 2) {
+            const auto* p = reinterpret_cast<const std::uint16_t*>(row);
+            scan_row(
+                area.width, bytes, [&](int x) { return !key.leaves_out(p[x]); }, result.m_spans);
+        } else if (bytes == 4) {
+            const auto* p = reinterpret_cast<const std::uint32_t*>(row);
+            scan_row(
+                area.width, bytes, [&](int x) { return !key.leaves_out(p[x]); }, result.m_spans);
+        } else {
+            scan_row(
+                area.width, bytes,
+                [&](int x) { return !key.leaves_out(load_pixel(row + x * bytes, bytes)); },
+                result.m_spans);
+        }
+        result.m_row_bounds.push_back(static_cast<std::uint32_t>(result.m_spans.size()));
+    }
+    const auto pixel_count =
+        static_cast<std::size_t>(area.width) * static_cast<std::size_t>(area.height);
+    result.m_pays = result.m_spans.size() * min_average_run <= pixel_count;
+    if (!result.m_pays) {
+        // Only the verdict is needed.
+        result.m_spans = {};
+        result.m_row_bounds = {};
+    }
+    return result;
+}
+
+const SpriteRuns* SpriteRunCache::find(const PixelView& pixels, Rect area, const SourceKey& key) {
+    if (area.x == 0 && area.y == 0 && area.width == pixels.width && area.height == pixels.height)
+        return use(m_whole, pixels, area, key);
+    auto found = m_parts.find(key_of(area));
+    if (found == m_parts.end()) {
+        if (m_parts.size() >= max_parts) return nullptr;
+        found = m_parts.emplace(key_of(area), Entry{}).first;
+    }
+    return use(found->second, pixels, area, key);
+}
+
+const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rect area,
+                                      const SourceKey& key) {
+    if (!entry.runs) {
+        if (++entry.uses < 2 || m_spans >= max_spans) return nullptr;
+        entry.runs = SpriteRuns::build(pixels, area, key);
+        m_spans += entry.runs->span_count();
+    }
+    return entry.runs->pays() ? &*entry.runs : nullptr;
+}
+
+void SpriteRunCache::clear() {
+    // Runs on every write into the surface: cheap when there is nothing to drop.
+    if (m_whole.uses != 0 || m_whole.runs) m_whole = {};
+    if (!m_parts.empty()) m_parts.clear();
+    m_spans = 0;
+}
+
+} // namespace kivo::ddraw

@@ -1,0 +1,69 @@
+// The opaque runs of one source rectangle of a keyed surface (a sprite: a pattern cut from
+// a sheet, or a whole surface of the sprite's own size), cut to the rectangle and laid out
+// so that one kernel call copies them all. Sprite rows are too short for the whole
+// surface's description (key_runs.h), whose rows must be searched for the runs that meet a
+// rectangle; a game draws the same few rectangles every frame, so each one's runs are kept.
+//
+// Like the surface's description, these are only valid for the pixels they were made from:
+// every write into the surface drops them (Surface::note_written).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/base/geometry.h"
+#include "core/ddraw/row_kernels.h"
+#include "core/ddraw/source_key.h"
+#include "core/pixels/pixel_format.h"
+
+namespace kivo::ddraw {
+
+class SpriteRuns {
+  public:
+    static SpriteRuns build(const PixelView& pixels, Rect area, const SourceKey& key);
+
+    const Rect& area() const { return m_area; }
+    const SourceKey& key() const { return m_key; }
+    // False when the runs are so short that copying them one by one would cost more than
+    // testing every pixel; the blitter then tests pixels.
+    bool pays() const { return m_pays; }
+    // Row i of the area has the runs spans()[row_bounds()[i] .. row_bounds()[i + 1]), in
+    // bytes from the area's left edge; row_bounds() has area().height + 1 entries.
+    const ByteSpan* spans() const { return m_spans.data(); }
+    const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
+    std::size_t span_count() const { return m_spans.size(); }
+
+  private:
+    Rect m_area;
+    SourceKey m_key;
+    bool m_pays = false;
+    std::vector<ByteSpan> m_spans;
+    std::vector<std::uint32_t> m_row_bounds;
+};
+
+// The runs of the rectangles one surface is drawn from, under its key. A rectangle's runs
+// are made on its second keyed use since the cache was last cleared (a surface written
+// before every use would pay for the scan and gain nothing). The cache holds a bounded
+// number of rectangles and runs; past that, further rectangles are drawn without.
+class SpriteRunCache {
+  public:
+    // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
+    // the cache is full, or when they do not pay.
+    const SpriteRuns* find(const PixelView& pixels, Rect area, const SourceKey& key);
+    void clear();
+
+  private:
+    struct Entry {
+        int uses = 0;
+        std::optional<SpriteRuns> runs;
+    };
+    const SpriteRuns* use(Entry& entry, const PixelView& pixels, Rect area, const SourceKey& key);
+
+    Entry m_whole; // the whole surface, the common case of a surface per sprite
+    std::unordered_map<std::uint64_t, Entry> m_parts;
+    std::size_t m_spans = 0;
+};
+
+} // namespace kivo::ddraw
