@@ -1,7 +1,8 @@
 // TextOutA against SDL2_ttf, both drawing the same text in the same font file at the same
-// pixel size onto a 640 × 480 RGB565 image: ours through a memory context holding a
-// BI_BITFIELDS DIB section, the peer as TTF_RenderUTF8_Blended (or _Solid) followed by
-// SDL_BlitSurface onto a 16-bit surface. Our glyphs are cached after the first call,
+// pixel size onto a 640 × 480 image, RGB565 or XRGB8888: ours through a memory context
+// holding a DIB section (BI_BITFIELDS 5-6-5, or BI_RGB at 32 bits), the peer as
+// TTF_RenderUTF8_Blended (or _Solid) followed by SDL_BlitSurface onto a surface of the same
+// format. Our glyphs are cached after the first call,
 // which is the case that matters: a frame draws the same texts again and again.
 //
 // Run once; every case repeats 9 times, interleaved, and the summary at the end gives
@@ -36,9 +37,10 @@ const Sample samples[] = {
     {"menu", "ＭＳ ゴシック", "IPAGothic", "フルスクリーン(F1)"},
 };
 constexpr int sizes[] = {32, 16};
+constexpr int depths[] = {16, 32}; // RGB565, XRGB8888
 
-void bench_text_out(benchmark::State& state, const Sample& sample, int pixels) {
-    kivo::test::DibContext target(width, height, 16, {.rgb565 = true});
+void bench_text_out(benchmark::State& state, const Sample& sample, int pixels, int depth) {
+    kivo::test::DibContext target(width, height, depth, {.rgb565 = depth == 16});
     if (!target.ok()) {
         state.SkipWithError("no DIB section");
         return;
@@ -46,24 +48,27 @@ void bench_text_out(benchmark::State& state, const Sample& sample, int pixels) {
     SetBkMode(target.dc(), TRANSPARENT);
     SetTextColor(target.dc(), RGB(255, 255, 255));
     const std::string face = kivo::cp932::from_utf8(sample.face_utf8);
-    HFONT font = CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                             FF_ROMAN | DEFAULT_PITCH, face.c_str());
+    HFONT font =
+        CreateFontA(-pixels, 0, 0, 0, FW_DONTCARE, 0, 0, 0, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FF_ROMAN | DEFAULT_PITCH, face.c_str());
     HGDIOBJ previous = SelectObject(target.dc(), font);
     const std::string text = kivo::cp932::from_utf8(sample.text_utf8);
     const int count = static_cast<int>(text.size());
     TextOutA(target.dc(), 100, 200, text.data(), count); // glyphs into the cache
-    for (auto _ : state) benchmark::DoNotOptimize(TextOutA(target.dc(), 100, 200, text.data(), count));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TextOutA(target.dc(), 100, 200, text.data(), count));
     SelectObject(target.dc(), previous);
     DeleteObject(font);
 }
 
 enum class TtfMode { blended, solid };
 
-void bench_sdl_ttf(benchmark::State& state, const Sample& sample, int pixels, TtfMode mode) {
+void bench_sdl_ttf(benchmark::State& state, const Sample& sample, int pixels, int depth,
+                   TtfMode mode) {
     const kivo::text::FaceFile file = kivo::text::match_face(sample.family, 400, false);
     TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixels, file.index);
-    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 16, SDL_PIXELFORMAT_RGB565);
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(
+        0, width, height, depth, depth == 16 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888);
     if (!font || !target) {
         state.SkipWithError("SDL2_ttf could not open the font or make the surface");
         return;
@@ -81,40 +86,48 @@ void bench_sdl_ttf(benchmark::State& state, const Sample& sample, int pixels, Tt
     TTF_CloseFont(font);
 }
 
-std::string case_name(const char* who, const Sample& sample, int pixels) {
-    return std::string(who) + "/" + sample.label + "/" + std::to_string(pixels);
+std::string case_name(const char* who, const Sample& sample, int pixels, int depth) {
+    return std::string(who) + "/" + sample.label + "/" + std::to_string(pixels) + "/" +
+           std::to_string(depth);
 }
 
 void register_cases() {
     for (const Sample& sample : samples)
-        for (int pixels : sizes) {
-            benchmark::RegisterBenchmark(case_name("TextOutA", sample, pixels).c_str(),
-                                         [&sample, pixels](benchmark::State& s) {
-                                             bench_text_out(s, sample, pixels);
-                                         });
-            benchmark::RegisterBenchmark(case_name("TTF_Blended+Blit", sample, pixels).c_str(),
-                                         [&sample, pixels](benchmark::State& s) {
-                                             bench_sdl_ttf(s, sample, pixels, TtfMode::blended);
-                                         });
-            benchmark::RegisterBenchmark(case_name("TTF_Solid+Blit", sample, pixels).c_str(),
-                                         [&sample, pixels](benchmark::State& s) {
-                                             bench_sdl_ttf(s, sample, pixels, TtfMode::solid);
-                                         });
-        }
+        for (int pixels : sizes)
+            for (int depth : depths) {
+                benchmark::RegisterBenchmark(case_name("TextOutA", sample, pixels, depth).c_str(),
+                                             [&sample, pixels, depth](benchmark::State& s) {
+                                                 bench_text_out(s, sample, pixels, depth);
+                                             });
+                benchmark::RegisterBenchmark(
+                    case_name("TTF_Blended+Blit", sample, pixels, depth).c_str(),
+                    [&sample, pixels, depth](benchmark::State& s) {
+                        bench_sdl_ttf(s, sample, pixels, depth, TtfMode::blended);
+                    });
+                benchmark::RegisterBenchmark(
+                    case_name("TTF_Solid+Blit", sample, pixels, depth).c_str(),
+                    [&sample, pixels, depth](benchmark::State& s) {
+                        bench_sdl_ttf(s, sample, pixels, depth, TtfMode::solid);
+                    });
+            }
 }
 
 void print_ratios(const kivo::bench::MedianReporter& report) {
     using kivo::bench::ratio;
     std::printf("\nMedian per call (ns) and peer / TextOutA (above 1: TextOutA is faster)\n");
     for (const Sample& sample : samples)
-        for (int pixels : sizes) {
-            const double ours = report.median(case_name("TextOutA", sample, pixels));
-            const double blended = report.median(case_name("TTF_Blended+Blit", sample, pixels));
-            const double solid = report.median(case_name("TTF_Solid+Blit", sample, pixels));
-            std::printf("%-6s %2d px  TextOutA %9.0f  TTF_Blended %9.0f (x%.1f)  TTF_Solid %9.0f (x%.1f)\n",
-                        sample.label, pixels, ours, blended, ratio(blended, ours), solid,
-                        ratio(solid, ours));
-        }
+        for (int pixels : sizes)
+            for (int depth : depths) {
+                const double ours = report.median(case_name("TextOutA", sample, pixels, depth));
+                const double blended =
+                    report.median(case_name("TTF_Blended+Blit", sample, pixels, depth));
+                const double solid =
+                    report.median(case_name("TTF_Solid+Blit", sample, pixels, depth));
+                std::printf("%-6s %2d px %2d bit  TextOutA %9.0f  TTF_Blended %9.0f (x%.1f)  "
+                            "TTF_Solid %9.0f (x%.1f)\n",
+                            sample.label, pixels, depth, ours, blended, ratio(blended, ours), solid,
+                            ratio(solid, ours));
+            }
 }
 
 } // namespace

@@ -33,6 +33,32 @@ foreach(folder ${kivo_public_headers})
     install(DIRECTORY ${folder} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 endforeach()
 
+# The pkg-config modules behind the installed targets, as prefix and module name: the
+# package looks each up again for its user. A new one in a link interface must be named
+# here, or the package would name a target its user does not have.
+set(kivo_pkg_modules FREETYPE freetype2 FONTCONFIG fontconfig SDL2 sdl2 X11 x11)
+set(kivo_known_pkg "")
+set(kivo_pc_requires "")
+set(kivo_config_pkg "")
+while(kivo_pkg_modules)
+    list(POP_FRONT kivo_pkg_modules prefix module)
+    list(APPEND kivo_known_pkg PkgConfig::${prefix})
+    string(APPEND kivo_pc_requires " ${module}")
+    string(APPEND kivo_config_pkg
+           "if(NOT TARGET PkgConfig::${prefix})\n"
+           "    pkg_check_modules(${prefix} REQUIRED IMPORTED_TARGET ${module})\n"
+           "endif()\n")
+endwhile()
+foreach(target ${kivo_installed} platform_sdl2)
+    get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+    foreach(link ${links})
+        if(link MATCHES "^PkgConfig::" AND NOT link IN_LIST kivo_known_pkg)
+            message(FATAL_ERROR "install: ${target} links ${link}; name its module in "
+                                "kivo_pkg_modules (cmake/install.cmake)")
+        endif()
+    endforeach()
+endforeach()
+
 set(kivo_cmake_dir ${CMAKE_INSTALL_LIBDIR}/cmake/Kivo)
 install(EXPORT KivoTargets NAMESPACE Kivo:: DESTINATION ${kivo_cmake_dir})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/KivoConfig.cmake.in

@@ -1,5 +1,6 @@
 // The main window's geometry: the defaults it is created with, its client size (from the
 // system metrics alone) and its position.
+#include <framework/frame_size.h>
 #include <framework/system.h>
 
 #include "process_state.h"
@@ -22,6 +23,21 @@ constinit RememberedSize remembered;
 
 }  // namespace
 
+SIZE kivo::framework::FrameSizeForClient(int32_t width, int32_t height, bool menu) {
+    // The dialog-frame term of the height is the horizontal metric, as the layout needs.
+    LONG extraHeight = GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CXDLGFRAME) +
+                       GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);
+    const LONG extraWidth = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
+    if (menu) extraHeight += GetSystemMetrics(SM_CYMENU);
+    return SIZE{width + extraWidth, height + extraHeight};
+}
+
+SIZE kivo::framework::PinnedTrackSize(bool menu) {
+    if (remembered.set) return FrameSizeForClient(remembered.width, remembered.height, menu);
+    // No client size was ever set: the window keeps the outer size it was made with.
+    return SIZE{state.defaults.width, state.defaults.height};
+}
+
 void CSystem::SetClientSize(int32_t width, int32_t height) {
     kivo::framework::WindowDefaults& defaults = state.defaults;
     if (!remembered.set) {
@@ -42,15 +58,10 @@ void CSystem::SetClientSize(int32_t width, int32_t height) {
     int y = (desktop.bottom - height) / 2;
     UINT flags = SWP_NOZORDER | SWP_SHOWWINDOW;
     if (m_recenter == 0) flags |= SWP_NOMOVE;
-    // The dialog-frame term of the height is the horizontal metric, as the layout needs.
-    int extraHeight = GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CXDLGFRAME) +
-                      GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);
-    const int extraWidth = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXDLGFRAME);
-    if (GetMenu(window) != nullptr) {
-        extraHeight += GetSystemMetrics(SM_CYMENU);
-        y -= kMenuLift;
-    }
-    SetWindowPos(window, nullptr, x, y, width + extraWidth, height + extraHeight, flags);
+    const bool menu = GetMenu(window) != nullptr;
+    if (menu) y -= kMenuLift;
+    const SIZE frame = kivo::framework::FrameSizeForClient(width, height, menu);
+    SetWindowPos(window, nullptr, x, y, frame.cx, frame.cy, flags);
 }
 
 int CSystem::SetWindowPosition(int32_t x, int32_t y) {

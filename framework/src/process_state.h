@@ -58,6 +58,10 @@ inline HWND MainWindow() { return state.mainWindow.load(std::memory_order_relaxe
 inline bool QuitSet() { return state.quit.load(std::memory_order_relaxed) != 0; }
 inline void SetQuit() { state.quit.store(1, std::memory_order_relaxed); }
 
+// The outer size the fixed tracking size pins: the frame SetClientSize gives the remembered
+// client size, or the default outer size while no client size has been set.
+SIZE PinnedTrackSize(bool menu);
+
 // Carries out every queued window request, newest first; the window thread calls it after
 // each message it dispatches.
 void DrainWindowRequests();

@@ -26,13 +26,12 @@ void ReportMouse(CSystem& application, LPARAM position) {
     application.OnMouse(mouse.x, mouse.y, mouse.leftDown, mouse.rightDown);
 }
 
-// Pins the tracking size to the default outer size plus the frame, caption and menu bar.
+// Pins the tracking size to the frame SetClientSize gives the remembered client size, so
+// that dragging the frame of a fixed-size window leaves its client area as it is.
 void FillTrackSize(MINMAXINFO& info) {
-    LONG width = state.defaults.width + 2 * GetSystemMetrics(SM_CXFRAME);
-    LONG height = state.defaults.height + 2 * GetSystemMetrics(SM_CYFRAME) +
-                  GetSystemMetrics(SM_CYSIZE);
-    if (GetMenu(kivo::framework::MainWindow()) != nullptr) height += GetSystemMetrics(SM_CYMENU);
-    info.ptMinTrackSize = POINT{width, height};
+    const bool menu = GetMenu(kivo::framework::MainWindow()) != nullptr;
+    const SIZE frame = kivo::framework::PinnedTrackSize(menu);
+    info.ptMinTrackSize = POINT{frame.cx, frame.cy};
     info.ptMaxTrackSize = info.ptMinTrackSize;
 }
 

@@ -256,12 +256,16 @@ TEST(MainWindowProcedure, QuitFlagIsSetAfterOnDestroy) {
 struct TrackCase {
     const char* name;
     bool fixed;
-    bool menu;
+    bool menu;        // installed with SetMenuHandle, which refits the client size
+    bool clientSize;  // SetClientSize(640, 480) first
 };
 
 class FixedSizeTest : public testing::TestWithParam<TrackCase> {};
 
-TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheDefaults) {
+// The pinned tracking size is the window's own frame: the one SetClientSize made for the
+// remembered client size, or the outer size the window was made with when no client size
+// was set. A drag of the frame then leaves the client area as it is.
+TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheWindowsFrame) {
     const TrackCase c = GetParam();
     RecordingApp app;
     const MenuItem bar[] = {{"File", 1001, nullptr, 0, 0}};
@@ -270,12 +274,17 @@ TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheDefaults) {
     info.ptMaxTrackSize = POINT{-8, -8};
     info.ptMaxSize = POINT{-9, -9};
     int flag = -1;
+    RECT frame{};
+    RECT client{};
     app.init = [&](fwtest::ScriptedApp& self) {
+        if (c.clientSize) self.SetClientSize(640, 480);
         if (c.menu) self.SetMenuHandle(self.BuildMenu(bar, 1, 0));
         flag = self.FixedSize(c.fixed ? 1 : 0);
         SendMessageA(CSystem::GetHwnd(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
         EXPECT_EQ(self.FixedSize(-1), flag);
         EXPECT_EQ(self.FixedSize(7), flag);
+        frame = fwtest::WindowRect(CSystem::GetHwnd());
+        client = fwtest::ClientRect(CSystem::GetHwnd());
     };
     fwtest::RunProgram();
     EXPECT_EQ(flag, c.fixed ? 1 : 0);
@@ -286,9 +295,15 @@ TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheDefaults) {
         EXPECT_EQ(info.ptMaxTrackSize.y, -8);
         return;
     }
-    const LONG width = 640 + 2 * GetSystemMetrics(SM_CXFRAME);
-    const LONG height = 480 + 2 * GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE) +
-                        (c.menu ? GetSystemMetrics(SM_CYMENU) : 0);
+    const LONG width = frame.right - frame.left;
+    const LONG height = frame.bottom - frame.top;
+    if (!c.menu && !c.clientSize) {
+        EXPECT_EQ(width, 640);  // the default outer size
+        EXPECT_EQ(height, 480);
+    } else {
+        EXPECT_EQ(client.right, 640);
+        EXPECT_EQ(client.bottom, 480);
+    }
     EXPECT_EQ(info.ptMinTrackSize.x, width);
     EXPECT_EQ(info.ptMinTrackSize.y, height);
     EXPECT_EQ(info.ptMaxTrackSize.x, width);
@@ -296,9 +311,11 @@ TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheDefaults) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tracking, FixedSizeTest,
-                         testing::Values(TrackCase{"Free", false, false},
-                                         TrackCase{"Fixed", true, false},
-                                         TrackCase{"FixedWithMenu", true, true}),
+                         testing::Values(TrackCase{"Free", false, false, false},
+                                         TrackCase{"Fixed", true, false, false},
+                                         TrackCase{"FixedWithClientSize", true, false, true},
+                                         TrackCase{"FixedWithMenu", true, true, false},
+                                         TrackCase{"FixedWithClientSizeAndMenu", true, true, true}),
                          [](const testing::TestParamInfo<TrackCase>& param) {
                              return std::string(param.param.name);
                          });

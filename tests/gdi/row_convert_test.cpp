@@ -69,6 +69,26 @@ TEST(RowConvert, FastPathsEqualTheReferenceOnRandomRectangles) {
             }
 }
 
+// The 16-bit formats unpack through tables of each byte; every one of their values comes
+// out as the reference gives it.
+TEST(RowConvert, EverySixteenBitValueUnpacksToThirtyTwoBitsAsTheReferenceDoes) {
+    for (const PixelFormat& from : {formats::rgb565, formats::rgb555}) {
+        SCOPED_TRACE(from.red_mask);
+        std::vector<std::uint16_t> values(65536);
+        for (std::size_t v = 0; v < values.size(); ++v)
+            values[v] = static_cast<std::uint16_t>(v);
+        const PixelView source{reinterpret_cast<std::uint8_t*>(values.data()), 256, 256, 512, from};
+        std::vector<std::uint32_t> fast(65536), slow(65536);
+        const PixelView fast_view{reinterpret_cast<std::uint8_t*>(fast.data()), 256, 256, 1024,
+                                  formats::xrgb8888};
+        const PixelView slow_view{reinterpret_cast<std::uint8_t*>(slow.data()), 256, 256, 1024,
+                                  formats::xrgb8888};
+        convert_pixels(source, {0, 0}, fast_view, {0, 0, 256, 256});
+        convert_pixels_reference(source, {0, 0}, slow_view, {0, 0, 256, 256});
+        ASSERT_EQ(fast, slow);
+    }
+}
+
 using Converter = void (*)(const std::uint8_t*, std::uint8_t*, int);
 
 TEST(RowConvert, SimdConvertersEqualThePlainOnesAtEveryWidthAndAlignment) {

@@ -94,18 +94,19 @@ TEST_P(MainWindowMouse, GivesExactClientPositionsAndButtonsOnlyInsideTheClientAr
 }
 
 TEST_P(MainWindowMouse, WithAnotherProgramInFrontGivesThePositionWithBothButtonsUp) {
-    Reading inFront{}, behind{};
+    Reading behind{};
     MouseApp app(GetParam(), [&](MouseApp& self) {
+        // The button goes down on the other program, outside our window, so that no click
+        // of ours brings the window back to the front; then the pointer moves in.
+        panel::activate_other_application();
+        panel::move_mouse(0, 0);
+        panel::mouse_down(panel::Button::left);
         const POINT at = panel::client_point(CSystem::GetHwnd(), 320, 200);
         panel::move_mouse(at.x, at.y);
-        panel::mouse_down(panel::Button::left);
-        inFront = Read(self.mouse);
-        panel::activate_other_application();
         behind = Read(self.mouse);
         panel::mouse_up(panel::Button::left);
     });
     ASSERT_EQ(RunProgram(), 0);
-    EXPECT_EQ(inFront, (Reading{320, 200, 0x8000, 0}));
     EXPECT_EQ(behind, (Reading{320, 200, 0, 0}));
 }
 

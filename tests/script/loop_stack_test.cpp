@@ -131,29 +131,41 @@ TEST(LoopStackDeathTest, The99thPushFitsAndThe100thShowsItsBoxAndExitsWithZero) 
 }
 
 // A program's main script that nests loops without end, on the script thread while the
-// window thread runs.
+// window thread runs; the program may refuse to close.
 class NestingApp : public CSystem {
   public:
+    explicit NestingApp(int closes) : m_closes(closes) {}
+    int OnClose() override { return m_closes; }
     void Main() override {
         for (;;)
             LoopPush(0);
     }
+
+  private:
+    int m_closes;
 };
 
-TEST(LoopStackDeathTest, ARunningProgramsScriptNestingTooDeepEndsTheProcessWithZero) {
+class RunningProgramDeathTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(RunningProgramDeathTest, ScriptNestingTooDeepShowsTheBoxAndTheProcessEndsWithZero) {
+    const int closes = GetParam();
     EXPECT_EXIT(
         {
             ReportBoxesAtExit();
-            static NestingApp app;
+            static NestingApp app(closes);
+            // As the program's entry point does.
             char commandLine[] = "";
-            WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT);
-            std::fputs("the run returned\n", stderr);
-            std::_Exit(3);
+            std::exit(WinMain(GetModuleHandleA(nullptr), nullptr, commandLine, SW_SHOWDEFAULT));
         },
         ::testing::ExitedWithCode(0),
-        "caption 83478389815b text 838b815b837682cc836c8358836782aa91bd82b782ac82dc82b78142\n"
-        "exited\n$");
+        "^box owner \\(nil\\) type 0 caption 83478389815b text "
+        "838b815b837682cc836c8358836782aa91bd82b782ac82dc82b78142\nexited\n$");
 }
+
+INSTANTIATE_TEST_SUITE_P(OnClose, RunningProgramDeathTest, ::testing::Values(1, 0),
+                         [](const ::testing::TestParamInfo<int>& closes) {
+                             return closes.param == 1 ? "Accepts" : "Refuses";
+                         });
 
 TEST(LoopStackDeathTest, EntriesGivenBackMakeRoomAgain) {
     EXPECT_EXIT(

@@ -1,6 +1,7 @@
 // Frames at the display's pace on a real X screen: a program that shows a full 640 × 480
 // frame flat out (a blit with DDBLT_WAIT in its window, a flip with DDFLIP_WAIT in full
-// screen) is held to the display's 60 frames a second in both modes.
+// screen) is held to the display's 60 frames a second in both modes, whether it draws on a
+// script thread or, in single-thread mode, on the thread that runs the display.
 #include "x_fixture.h"
 
 #include <algorithm>
@@ -9,11 +10,12 @@ namespace {
 
 using namespace kivo::sdl2_test;
 
-class FramePace : public RealDesktop {
+class FramePace : public RealDesktop, public ::testing::WithParamInterface<const char*> {
   protected:
     void SetUp() override {
         RealDesktop::SetUp();
         if (IsSkipped()) return;
+        setenv("PRESENT_THREADS", GetParam(), 1);
         m_program = std::make_unique<Child>(KIVO_PRESENT_LOOP, x().display());
         ASSERT_TRUE(m_program->wait_for_line("windowed")) << m_program->error_output();
     }
@@ -41,11 +43,11 @@ class FramePace : public RealDesktop {
     std::unique_ptr<Child> m_program;
 };
 
-TEST_F(FramePace, AFlatOutLoopRunsAtTheDisplaysRateInTheWindowAndInFullScreen) {
+TEST_P(FramePace, AFlatOutLoopRunsAtTheDisplaysRateInTheWindowAndInFullScreen) {
     median_rate("windowed", 1); // the first second includes the start
     const auto windowed = median_rate("windowed", 3);
     ASSERT_TRUE(windowed) << m_program->error_output();
-    EXPECT_GE(*windowed, 59);
+    EXPECT_GE(*windowed, least_frames_of_60);
     EXPECT_LE(*windowed, 61);
 
     auto id = x().find_window("Present");
@@ -56,8 +58,13 @@ TEST_F(FramePace, AFlatOutLoopRunsAtTheDisplaysRateInTheWindowAndInFullScreen) {
     median_rate("fullscreen", 1);
     const auto full_screen = median_rate("fullscreen", 3);
     ASSERT_TRUE(full_screen) << m_program->error_output();
-    EXPECT_GE(*full_screen, 59);
+    EXPECT_GE(*full_screen, least_frames_of_60);
     EXPECT_LE(*full_screen, 61);
 }
+
+INSTANTIATE_TEST_SUITE_P(ThreadModes, FramePace, ::testing::Values("script", "single"),
+                         [](const ::testing::TestParamInfo<const char*>& mode) {
+                             return std::string(mode.param);
+                         });
 
 } // namespace

@@ -20,6 +20,12 @@ class BoxOnTheDesktop : public RealDesktop {
         if (IsSkipped()) return;
         m_manager = start_desktop_manager();
         if (!m_manager) GTEST_SKIP() << "openbox is not installed or did not start";
+        // The boxes are what is tested here, not the way pictures reach the screen: SDL's
+        // own software renderer shows them on the window's shared-memory surface, without
+        // the emulated OpenGL whose worker threads race among themselves under the thread
+        // sanitizer.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
     }
 
     // Starts the program asking with `type` ("ok" or "yesno") and waits for its box; the
@@ -79,7 +85,7 @@ TEST_F(BoxOnTheDesktop, ABoxFromTheScriptThreadIsShownAndAnsweredByAClick) {
     }
     click_button(buttons[IDOK]);
     EXPECT_TRUE(m_program->wait_for_line("answer " + std::to_string(IDOK)));
-    EXPECT_EQ(m_program->wait_for_exit(), 0);
+    EXPECT_EQ(m_program->wait_for_exit(), 0) << m_program->error_output();
 }
 
 TEST_F(BoxOnTheDesktop, AYesNoBoxReturnsTheButtonClicked) {
@@ -90,7 +96,7 @@ TEST_F(BoxOnTheDesktop, AYesNoBoxReturnsTheButtonClicked) {
         EXPECT_EQ(buttons.count(IDOK), 0u);
         click_button(buttons[choice]);
         EXPECT_TRUE(m_program->wait_for_line("answer " + std::to_string(choice)));
-        EXPECT_EQ(m_program->wait_for_exit(), 0);
+        EXPECT_EQ(m_program->wait_for_exit(), 0) << m_program->error_output();
         m_program.reset();
     }
 }

@@ -104,7 +104,7 @@ TEST_F(PrimaryBlit, DrawingFlatOutIsHeldToTheDisplaysPace) {
     // it may hold one refresh more or less); never a run of frames the display cannot show.
     const int drawn = numbers(*frames).at(0);
     EXPECT_LE(drawn, 62) << "the drawing thread ran ahead of the display";
-    EXPECT_GE(drawn, 50) << "the drawing thread waited longer than the display's pace";
+    EXPECT_GE(drawn, least_frames_of_60 - 9) << "the drawing thread waited longer than the display's pace";
     expect_picture("after_flat_out", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 

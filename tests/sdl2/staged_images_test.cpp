@@ -84,12 +84,18 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     EXPECT_TRUE(state.on);
     EXPECT_TRUE(state.changed);
     EXPECT_TRUE(staged.anything_unshown());
-    bool shown = staged.show_full_screen_frame([](const StagedImage& image) {
+    bool shown = staged.show_full_screen_frame(false, [](const StagedImage& image, bool fresh) {
         EXPECT_EQ(image.size, (Size{4, 3}));
         EXPECT_EQ(image.pixels[0], 0x0000FFu) << "the frame as it was when handed over";
+        EXPECT_TRUE(fresh);
     });
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(staged.show_full_screen_frame([](const StagedImage&) {}));
+    EXPECT_FALSE(staged.show_full_screen_frame(false, [](const StagedImage&, bool) {}));
+    // Shown again (the screen was uncovered): the same frame, no longer new.
+    EXPECT_TRUE(staged.show_full_screen_frame(true, [](const StagedImage& image, bool fresh) {
+        EXPECT_EQ(image.pixels[0], 0x0000FFu);
+        EXPECT_FALSE(fresh);
+    }));
 
     staged.full_screen_frame(PixelView{});
     state = staged.take_full_screen_state();

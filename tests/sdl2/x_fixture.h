@@ -13,6 +13,14 @@
 
 namespace kivo::sdl2_test {
 
+// Programs built with a sanitizer draw several times slower, so on a busy machine they may
+// miss refreshes: rate tests ask them only for more than half the display's rate.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr int least_frames_of_60 = 30;
+#else
+inline constexpr int least_frames_of_60 = 59;
+#endif
+
 class RealDesktop : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -15,7 +15,11 @@
 // surface (the desktop is made of window images that the window manager owns).
 // How we differ: the interfaces are C++ abstract classes with the real method names and
 // signatures, not a binary-compatible COM layout; only the methods listed here exist.
-// Blits run at once, so nothing is ever still drawing unless the test panel says so.
+// Blits run at once. Shows (a Blt or BltFast onto the primary surface, a Flip) go at the
+// display's pace: each may run at most one frame ahead of what the display has shown, so
+// with DDBLT_WAIT, DDBLTFAST_WAIT or DDFLIP_WAIT it waits for the display's refresh, and
+// without it answers DDERR_WASSTILLDRAWING until then. Tests' in-memory desktop shows at
+// once unless the test panel gives it a refresh rate.
 // DDSURFACEDESC2 is 124 bytes as on the original 32-bit system: its surface pointer (8
 // bytes here) shares its place with the reserved word before it, which the service never
 // reads; the structure is packed to 4 bytes. DDBLTFX is 100 bytes: its members that held

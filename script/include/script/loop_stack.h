@@ -12,8 +12,11 @@
 //     } while (LoopNext(count));
 //     LoopPop();  // a loop that ends gives its entry back
 //
-// How we differ: LoopPop gives the top entry back, so a script can leave a counted loop and
-// open loops one after another without filling the stack.
+// How we differ:
+// - LoopPop gives the top entry back, so a script can leave a counted loop and open loops one
+//   after another without filling the stack.
+// - A full stack on the script thread ends the run rather than exiting from the script
+//   thread, which would destroy the application object under the running window thread.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +29,9 @@ inline constexpr int32_t kLoopStackSize = 99;
 } // namespace kivo::script
 
 // Opens a loop with `count` on its counter. With the stack full it shows "ループのネストが多すぎ
-// ます。" (caption "エラー") and ends the process with exit code 0 once the box is dismissed.
+// ます。" (caption "エラー") and ends the process with exit code 0 once the box is dismissed;
+// a script on its own thread beside the main window's ends the run (the main window closes
+// and the stop exception leaves the script), so the process ends when its WinMain returns.
 void LoopPush(int32_t count);
 // Lowers the top counter by 1 while it is above 0; nothing on an empty stack.
 void LoopStep();

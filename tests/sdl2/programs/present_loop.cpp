@@ -1,10 +1,15 @@
 // A framework program that shows a full 640 × 480 frame as often as the platform lets it:
-// each frame moves a bar across the back surface and shows it, by a blit onto the primary
+// each frame moves a bar across the back surface (drawing only the bar's edges, so that
+// what is measured is the showing) and shows the whole frame, by a blit onto the primary
 // surface in its window or by a flip in exclusive full screen (F1 switches). S makes it
 // sleep 16 ms after each frame instead of drawing flat out. Once a second it says on its
-// standard output how many frames it showed: "fps <count> windowed|fullscreen".
+// standard output how many frames it showed: "fps <count> windowed|fullscreen". With
+// PRESENT_THREADS=single in its environment it runs Main on the window thread
+// (single-thread mode), which then shows every frame itself.
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 #include <framework/system.h>
 
@@ -21,7 +26,11 @@ void fill(IDirectDrawSurface7* surface, RECT rect, DWORD color) {
 
 class CPresentApp : public CSystem {
   public:
-    CPresentApp() { SetTitle("Present"); }
+    CPresentApp() {
+        SetTitle("Present");
+        const char* threads = std::getenv("PRESENT_THREADS");
+        if (threads && std::strcmp(threads, "single") == 0) SetThreadMode(0);
+    }
 
     void OnInit() override {
         SetClientSize(width, height);
@@ -47,11 +56,16 @@ class CPresentApp : public CSystem {
                 since = GetTickCount();
                 if (!m_back) break;
             }
-            fill(m_back, {0, 0, width, height}, 0);
+            // The bar of two frames ago (a flipping chain's back buffer) is 8 pixels back.
+            if (bar == 0)
+                fill(m_back, {0, 0, width, height}, 0);
+            else
+                fill(m_back, {bar - 8 < 0 ? 0 : bar - 8, 0, bar, height}, 0);
             fill(m_back, {bar, 0, bar + 32, height}, m_full_screen ? 0xFFFF : 0xFFFFFF);
             bar = (bar + 4) % (width - 32);
             Show();
             ++frames;
+            PumpMessages(); // single-thread mode: the window's messages; else nothing
             if (m_sleep) Sleep(16);
             const DWORD now = GetTickCount();
             if (now - since >= 1000) {

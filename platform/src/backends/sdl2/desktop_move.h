@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 

@@ -9,9 +9,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <memory>
 
+#include "backends/sdl2/output.h"
 #include "backends/sdl2/staged_images.h"
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 
@@ -22,20 +24,17 @@ class FullScreenWindow {
     FullScreenWindow(const FullScreenWindow&) = delete;
     FullScreenWindow& operator=(const FullScreenWindow&) = delete;
 
-    bool ok() const { return m_window && m_renderer; }
+    bool ok() const { return m_window && m_output && m_output->ok(); }
     std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
 
-    void take_frame(const StagedImage& frame);
-    void present();
+    // Shows the frame, letterboxed; `fresh` when it is new since the last call.
+    void show(const StagedImage& frame, bool fresh);
     // The point of the frame (the program's screen) under a pointer at `point`.
     Point frame_point(Point point) const;
 
   private:
-    Size output_size() const;
-
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
+    std::unique_ptr<Output> m_output;
     Size m_frame_size;
 };
 

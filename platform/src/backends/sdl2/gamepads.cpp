@@ -20,11 +20,13 @@ void apply_direction(joystick::Reading& reading, bool left, bool right, bool up,
 
 joystick::Reading read_controller(SDL_GameController* pad) {
     joystick::Reading reading;
-    reading.x = joystick::axis_from_signed(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
-    reading.y = joystick::axis_from_signed(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
+    reading.x =
+        backend_calls::joystick_axis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX));
+    reading.y =
+        backend_calls::joystick_axis(SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY));
     const int left = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     const int right = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
-    reading.z = joystick::axis_from_signed(right - left);
+    reading.z = backend_calls::joystick_axis(right - left);
     apply_direction(reading, SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_LEFT) != 0,
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) != 0,
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
@@ -44,9 +46,9 @@ joystick::Reading read_controller(SDL_GameController* pad) {
 joystick::Reading read_joystick(SDL_Joystick* stick) {
     joystick::Reading reading;
     const int axes = SDL_JoystickNumAxes(stick);
-    if (axes > 0) reading.x = joystick::axis_from_signed(SDL_JoystickGetAxis(stick, 0));
-    if (axes > 1) reading.y = joystick::axis_from_signed(SDL_JoystickGetAxis(stick, 1));
-    if (axes > 2) reading.z = joystick::axis_from_signed(SDL_JoystickGetAxis(stick, 2));
+    if (axes > 0) reading.x = backend_calls::joystick_axis(SDL_JoystickGetAxis(stick, 0));
+    if (axes > 1) reading.y = backend_calls::joystick_axis(SDL_JoystickGetAxis(stick, 1));
+    if (axes > 2) reading.z = backend_calls::joystick_axis(SDL_JoystickGetAxis(stick, 2));
     if (SDL_JoystickNumHats(stick) > 0) {
         const Uint8 hat = SDL_JoystickGetHat(stick, 0);
         apply_direction(reading, (hat & SDL_HAT_LEFT) != 0, (hat & SDL_HAT_RIGHT) != 0,
@@ -62,7 +64,7 @@ joystick::Reading read_joystick(SDL_Joystick* stick) {
 
 Gamepads::~Gamepads() {
     for (auto& [instance, device] : m_devices) {
-        joystick::unplug(device.slot);
+        backend_calls::unplug_joystick(device.slot);
         close(device);
     }
 }
@@ -80,20 +82,20 @@ void Gamepads::added(int device_index) {
     // SDL announces the devices present at start-up again after SDL_Init: the second open
     // only took another reference, which closing gives back.
     std::optional<int> slot;
-    if (m_devices.count(instance) || !(slot = joystick::plug_in())) {
+    if (m_devices.count(instance) || !(slot = backend_calls::plug_in_joystick())) {
         close(device);
         return;
     }
     device.slot = *slot;
     device.last = read(device);
-    joystick::report(device.slot, device.last);
+    backend_calls::report_joystick(device.slot, device.last);
     m_devices.emplace(instance, device);
 }
 
 void Gamepads::removed(SDL_JoystickID instance) {
     auto it = m_devices.find(instance);
     if (it == m_devices.end()) return;
-    joystick::unplug(it->second.slot);
+    backend_calls::unplug_joystick(it->second.slot);
     close(it->second);
     m_devices.erase(it);
 }
@@ -103,7 +105,7 @@ void Gamepads::report_changes() {
         const joystick::Reading now = read(device);
         if (now == device.last) continue;
         device.last = now;
-        joystick::report(device.slot, now);
+        backend_calls::report_joystick(device.slot, now);
     }
 }
 

@@ -16,7 +16,7 @@
 
 #include <map>
 
-#include "core/joystick/joysticks.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 

@@ -9,7 +9,7 @@
 // whole-number part of its drawable; the rest stays black.
 #pragma once
 
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 

@@ -6,19 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
+
+#include <platform/user.h>
 
 #include "backends/sdl2/desktop_move.h"
-#include "core/base/cp932.h"
-#include "core/base/display_pace.h"
-#include "core/kernel/threads.h"
-#include "core/wm/activation.h"
-#include "core/wm/desktop_reports.h"
-#include "core/wm/input_state.h"
-#include "core/wm/message_ids.h"
-#include "core/wm/messaging.h"
-#include "core/wm/window_image.h"
-#include "core/wm/window_manager.h"
-#include "core/wm/windows.h"
+#include "core/backend_calls.h"
 
 namespace kivo {
 
@@ -41,22 +34,17 @@ namespace {
 
 constexpr int default_refresh_rate = 60;
 
-// A tool window (drop-down menus are) never takes the activation from the window it
-// serves, whoever gives it the keyboard.
-constexpr std::uint32_t ex_style_tool_window = 0x00000080;
-constexpr std::uint32_t style_minimized = 0x20000000;
-constexpr WPARAM command_minimize = 0xF020;
-constexpr WPARAM command_restore = 0xF120;
-
 bool is_minimized(std::uintptr_t window) {
-    const auto record = wm::snapshot(window);
-    return record && (record->style & style_minimized);
+    const auto facts = backend_calls::window_facts(window);
+    return facts && (facts->style & WS_MINIMIZE);
 }
 
+// A tool window (drop-down menus are) never takes the activation from the window it
+// serves, whoever gives it the keyboard.
 ShownWindow::Kind kind_of(std::uintptr_t window) {
-    const auto record = wm::snapshot(window);
-    return record && (record->ex_style & ex_style_tool_window) ? ShownWindow::Kind::pop_up
-                                                               : ShownWindow::Kind::ordinary;
+    const auto facts = backend_calls::window_facts(window);
+    return facts && (facts->ex_style & WS_EX_TOOLWINDOW) ? ShownWindow::Kind::pop_up
+                                                         : ShownWindow::Kind::ordinary;
 }
 
 // SDL falls back to drivers that draw into memory when no display can be opened; a player
@@ -79,6 +67,9 @@ SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    // A window's own surface is the display's shared memory, never a texture of a
+    // renderer that SDL would make for it (output.h chooses a renderer where that pays).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
     if (!shows_pictures(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
@@ -116,7 +107,9 @@ BackendCapabilities SdlBackend::capabilities() const {
     return {.shows_windows = true, .virtual_clock_allowed = false, .reports_shown_frames = true};
 }
 
-Size SdlBackend::desktop_size() const { return m_desktop; }
+Size SdlBackend::desktop_size() const {
+    return m_desktop;
+}
 
 std::uint32_t SdlBackend::now_ms() {
     auto elapsed = std::chrono::steady_clock::now() - m_start;
@@ -153,7 +146,7 @@ void SdlBackend::show_full_screen(const PixelView& frame) {
 
 bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
     // SDL and the display are the first thread's; other threads' windows move themselves.
-    if (!kernel::is_first_thread() || m_full_screen) return false;
+    if (!backend_calls::on_first_thread() || m_full_screen) return false;
     ShownWindow* window = shown(handle);
     return window && window->visible() && sdl2::hand_move_to_desktop(window->sdl_window(), press);
 }
@@ -191,22 +184,29 @@ bool SdlBackend::handle_pending_events() {
 
 void SdlBackend::handle(const SDL_Event& event) {
     switch (event.type) {
-    case SDL_WINDOWEVENT: handle_window_event(event.window); break;
+    case SDL_WINDOWEVENT:
+        handle_window_event(event.window);
+        break;
     case SDL_KEYDOWN:
-    case SDL_KEYUP: handle_key(event.key); break;
+    case SDL_KEYUP:
+        handle_key(event.key);
+        break;
     case SDL_MOUSEMOTION:
         if (auto point = screen_point(event.motion.windowID, {event.motion.x, event.motion.y}))
-            wm::report_mouse_move(*point);
+            backend_calls::report_mouse_move(*point);
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: handle_mouse_button(event.button); break;
+    case SDL_MOUSEBUTTONUP:
+        handle_mouse_button(event.button);
+        break;
     case SDL_JOYDEVICEADDED:
         if (m_gamepads) m_gamepads->added(event.jdevice.which);
         break;
     case SDL_JOYDEVICEREMOVED:
         if (m_gamepads) m_gamepads->removed(event.jdevice.which);
         break;
-    default: break; // our wake event, and what the platform has no use for
+    default:
+        break; // our wake event, and what the platform has no use for
     }
 }
 
@@ -214,8 +214,7 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
     if (m_full_screen && event.windowID == m_full_screen->sdl_id()) {
         if (event.event == SDL_WINDOWEVENT_EXPOSED || event.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             m_needs_present = true;
-        if (event.event == SDL_WINDOWEVENT_CLOSE)
-            wm::post(wm::active_window(), wm::msg::sys_command, wm::msg::sys_command_close, 0);
+        if (event.event == SDL_WINDOWEVENT_CLOSE) backend_calls::report_close_request(0);
         return;
     }
     ShownWindow* window = shown_by_sdl_id(event.windowID);
@@ -225,31 +224,29 @@ void SdlBackend::handle_window_event(const SDL_WindowEvent& event) {
         // While full screen is on, the desktop's windows stay where they were.
         if (m_full_screen) break;
         if (Rect frame = window->desktop_moved({event.data1, event.data2}); !frame.is_empty())
-            wm::report_window_frame(window->handle(), frame);
+            backend_calls::report_window_frame(window->handle(), frame);
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         m_needs_present = true;
         if (m_full_screen) break;
         if (Rect frame = window->desktop_resized({event.data1, event.data2}); !frame.is_empty())
-            wm::report_window_frame(window->handle(), frame);
+            backend_calls::report_window_frame(window->handle(), frame);
         break;
-    case SDL_WINDOWEVENT_EXPOSED: m_needs_present = true; break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        m_needs_present = true;
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         window->desktop_minimized();
-        // The desktop minimised or restored it (its task bar, a key): as the caption's
-        // buttons do, unless it is only the echo of the window manager's own change.
-        if (!is_minimized(window->handle()))
-            wm::post(window->handle(), wm::msg::sys_command, command_minimize, 0);
+        backend_calls::report_window_minimized(window->handle(), true);
         break;
     case SDL_WINDOWEVENT_RESTORED:
-        if (is_minimized(window->handle()))
-            wm::post(window->handle(), wm::msg::sys_command, command_restore, 0);
+        backend_calls::report_window_minimized(window->handle(), false);
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        // The desktop's own way of closing a window (a key, a task bar): as the close box.
-        wm::post(window->handle(), wm::msg::sys_command, wm::msg::sys_command_close, 0);
+        backend_calls::report_close_request(window->handle());
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -257,25 +254,32 @@ void SdlBackend::handle_key(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     const auto key = virtual_key_for(event.keysym.sym, event.keysym.scancode);
     if (!key || !m_modifiers.changes(event.keysym.scancode, down)) return;
-    wm::report_key(*key, down);
+    backend_calls::report_key(*key, down);
 }
 
 void SdlBackend::handle_mouse_button(const SDL_MouseButtonEvent& event) {
-    wm::MouseButton button;
+    backend_calls::MouseButton button;
     switch (event.button) {
-    case SDL_BUTTON_LEFT: button = wm::MouseButton::left; break;
-    case SDL_BUTTON_RIGHT: button = wm::MouseButton::right; break;
-    case SDL_BUTTON_MIDDLE: button = wm::MouseButton::middle; break;
-    default: return;
+    case SDL_BUTTON_LEFT:
+        button = backend_calls::MouseButton::left;
+        break;
+    case SDL_BUTTON_RIGHT:
+        button = backend_calls::MouseButton::right;
+        break;
+    case SDL_BUTTON_MIDDLE:
+        button = backend_calls::MouseButton::middle;
+        break;
+    default:
+        return;
     }
     const auto point = screen_point(event.windowID, {event.x, event.y});
     if (!point) return;
-    if (*point != wm::cursor_position()) wm::report_mouse_move(*point);
-    wm::report_mouse_button(button, event.state == SDL_PRESSED);
+    backend_calls::report_mouse_button(button, event.state == SDL_PRESSED, *point);
 }
 
 std::optional<Point> SdlBackend::screen_point(std::uint32_t sdl_window, Point point) const {
-    if (m_full_screen && sdl_window == m_full_screen->sdl_id()) return m_full_screen->frame_point(point);
+    if (m_full_screen && sdl_window == m_full_screen->sdl_id())
+        return m_full_screen->frame_point(point);
     for (const auto& [handle, window] : m_windows)
         if (window->sdl_id() == sdl_window) return window->screen_point(point);
     return std::nullopt;
@@ -304,11 +308,11 @@ void SdlBackend::follow_window_updates() {
             window = made.get();
             m_windows.emplace(update.window, std::move(made));
         }
-        const auto record = wm::snapshot(update.window);
-        window->place(update.frame, update.visible, record && (record->style & style_minimized));
-        if (record) {
-            window->set_title(cp932::to_utf8(record->title));
-            window->set_resizable((record->style & wm::style::sizing_frame) != 0);
+        const auto facts = backend_calls::window_facts(update.window);
+        window->place(update.frame, update.visible, facts && (facts->style & WS_MINIMIZE));
+        if (facts) {
+            window->set_title(facts->title);
+            window->set_resizable((facts->style & WS_THICKFRAME) != 0);
         }
         m_needs_present = true;
     }
@@ -332,7 +336,8 @@ void SdlBackend::follow_full_screen() {
         // it. The active window gets it back.
         m_had_focus = false;
         m_desktop_focus = 0;
-        if (ShownWindow* window = shown(wm::active_window()); window && window->visible()) {
+        if (ShownWindow* window = shown(backend_calls::active_window());
+            window && window->visible()) {
             SDL_RaiseWindow(window->sdl_window());
             SDL_SetWindowInputFocus(window->sdl_window());
         }
@@ -346,8 +351,8 @@ void SdlBackend::follow_refused_minimizes() {
     constexpr std::chrono::milliseconds limit{1000};
     const auto now = std::chrono::steady_clock::now();
     for (auto& [handle, window] : m_windows)
-        if (window->minimize_refused(now, limit) && is_minimized(handle))
-            wm::post(handle, wm::msg::sys_command, command_restore, 0);
+        if (window->minimize_refused(now, limit))
+            backend_calls::report_window_minimized(handle, false);
 }
 
 void SdlBackend::follow_focus() {
@@ -363,25 +368,20 @@ void SdlBackend::follow_focus() {
             m_desktop_focus = focused;
             if (focused != 0) {
                 m_had_focus = true;
-                auto record = wm::snapshot(focused);
-                // A window disabled by its modal box does not take the activation; the box
-                // keeps it and comes to the front again.
-                if (record && record->enabled) {
-                    if (wm::active_window() != focused) wm::activate(focused, wm::msg::active);
-                } else {
-                    m_core_active = 0;
-                }
+                // Refused by a disabled window: its modal box comes to the front again.
+                if (!backend_calls::report_desktop_focus(focused)) m_core_active = 0;
             } else if (m_had_focus) {
                 m_had_focus = false;
-                wm::activate_other_application();
+                backend_calls::report_focus_lost();
             }
         }
     }
-    const std::uintptr_t active = wm::active_window();
+    const std::uintptr_t active = backend_calls::active_window();
     if (active == m_core_active) return;
     m_core_active = active;
     if (active == 0 || m_full_screen || active == m_desktop_focus) return;
-    if (ShownWindow* raised = shown(active); raised && raised->visible()) SDL_RaiseWindow(raised->sdl_window());
+    if (ShownWindow* raised = shown(active); raised && raised->visible())
+        SDL_RaiseWindow(raised->sdl_window());
 }
 
 std::chrono::milliseconds
@@ -393,33 +393,41 @@ SdlBackend::until_next_refresh(std::chrono::steady_clock::time_point now) const 
 std::optional<int> SdlBackend::show_pictures() {
     const auto now = std::chrono::steady_clock::now();
     // Read before the pictures are taken: every frame counted here has handed its pixels.
-    const std::uint64_t handed = DisplayPace::instance().frames_handed();
+    const std::uint64_t handed = backend_calls::frames_handed();
     if (handed == m_frames_reported && !m_needs_present && !m_staged.anything_unshown())
         return std::nullopt;
     if (now < m_next_refresh) return static_cast<int>(until_next_refresh(now).count());
     m_next_refresh += m_refresh_interval;
     if (m_next_refresh <= now) m_next_refresh = now + m_refresh_interval; // idle meanwhile
-    present_pictures();
-    m_frames_reported = handed;
-    DisplayPace::instance().report_frames_shown(handed);
+    present_pictures(handed);
     return std::nullopt;
 }
 
-void SdlBackend::present_pictures() {
+void SdlBackend::present_pictures(std::uint64_t handed) {
+    // The frames are reported as soon as this refresh holds their pixels (copied out of the
+    // windows' images, or the full-screen frame, copied when it was flipped, held by the
+    // hand-over's lock until it is shown), so that the program draws its next frame while
+    // this one goes to the display.
+    auto report = [&] {
+        m_frames_reported = handed;
+        backend_calls::report_frames_shown(handed);
+    };
     if (m_full_screen) {
-        const bool fresh = m_staged.show_full_screen_frame(
-            [&](const StagedImage& frame) { m_full_screen->take_frame(frame); });
-        if (fresh || m_needs_present) {
-            m_full_screen->present();
-        }
+        const bool shown = m_staged.show_full_screen_frame(
+            m_needs_present, [&](const StagedImage& frame, bool fresh) {
+                report();
+                m_full_screen->show(frame, fresh);
+            });
+        if (!shown) report();
     } else {
+        std::vector<std::pair<ShownWindow*, bool>> to_show;
         for (auto& [handle, window] : m_windows) {
             const bool fresh = read_window_image(handle);
-            if (fresh) window->take_image(m_pictures[handle]);
-            if ((fresh || m_needs_present) && window->visible()) {
-                window->present();
-            }
+            if (fresh || m_needs_present) to_show.emplace_back(window.get(), fresh);
         }
+        report();
+        for (auto [window, fresh] : to_show)
+            window->show(m_pictures[window->handle()], fresh);
     }
     m_needs_present = false;
 }
@@ -442,12 +450,18 @@ bool SdlBackend::read_window_image(std::uintptr_t handle) {
     if (!part) return false;
     StagedImage& picture = m_pictures[handle];
     picture.unshown = {};
-    // Under the window manager's lock, so the window stays, and the image's pixel mutex, so
-    // the copy shows no writer's drawing halfway.
-    std::lock_guard lock(wm::state().mutex);
-    auto window = wm::find_window(handle);
-    if (!window || !window->image) return false;
-    copy_pixels(picture, wm::ImagePixels(*window->image).view(), *part);
+    // The core copies under its locks, so the copy shows no writer's drawing halfway.
+    const auto copied = backend_calls::copy_window_image(handle, *part, [&](Size size) {
+        const bool new_size = picture.size != size;
+        if (new_size) {
+            picture.size = size;
+            picture.pixels.assign(
+                static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
+        }
+        return backend_calls::PictureTarget{picture.view(), new_size};
+    });
+    if (!copied) return false;
+    picture.unshown = *copied;
     return !picture.unshown.is_empty();
 }
 
@@ -463,22 +477,9 @@ ShownWindow* SdlBackend::shown_by_sdl_id(std::uint32_t id) {
 }
 
 SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
-    const auto record = wm::snapshot(window);
-    if (!record || !record->enabled) return SDL_HITTEST_NORMAL;
-    int answer;
-    if (record->thread == kernel::current_thread_id()) {
-        // The window's own answer (a program may make its client area a caption).
-        const LPARAM point = static_cast<LPARAM>(
-            static_cast<std::uint32_t>(static_cast<std::uint16_t>(screen.x)) |
-            (static_cast<std::uint32_t>(static_cast<std::uint16_t>(screen.y)) << 16));
-        answer = static_cast<int>(wm::call_procedure(window, wm::msg::nc_hit_test, 0, point));
-    } else {
-        // A window of another thread cannot be asked from here without waiting on that
-        // thread; its layout answers as the default procedure would.
-        answer = wm::hit_test(record->frame, record->layout(), screen);
-    }
-    switch (answer) {
-    case wm::msg::hit_caption: {
+    // A program may make its client area a caption: the window's own answer counts.
+    switch (backend_calls::hit_test(window, screen)) {
+    case HTCAPTION: {
         // Where the drag can be handed to the desktop once the pointer moves, the press is
         // the window system's own first (see desktop_move.h).
         ShownWindow* shown_window = shown(window);
@@ -486,15 +487,24 @@ SDL_HitTestResult SdlBackend::hit_test(std::uintptr_t window, Point screen) {
             return SDL_HITTEST_NORMAL;
         return SDL_HITTEST_DRAGGABLE;
     }
-    case wm::msg::hit_left: return SDL_HITTEST_RESIZE_LEFT;
-    case wm::msg::hit_right: return SDL_HITTEST_RESIZE_RIGHT;
-    case wm::msg::hit_top: return SDL_HITTEST_RESIZE_TOP;
-    case wm::msg::hit_top_left: return SDL_HITTEST_RESIZE_TOPLEFT;
-    case wm::msg::hit_top_right: return SDL_HITTEST_RESIZE_TOPRIGHT;
-    case wm::msg::hit_bottom: return SDL_HITTEST_RESIZE_BOTTOM;
-    case wm::msg::hit_bottom_left: return SDL_HITTEST_RESIZE_BOTTOMLEFT;
-    case wm::msg::hit_bottom_right: return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
-    default: return SDL_HITTEST_NORMAL; // client, close box, menu bar: the core's own input
+    case HTLEFT:
+        return SDL_HITTEST_RESIZE_LEFT;
+    case HTRIGHT:
+        return SDL_HITTEST_RESIZE_RIGHT;
+    case HTTOP:
+        return SDL_HITTEST_RESIZE_TOP;
+    case HTTOPLEFT:
+        return SDL_HITTEST_RESIZE_TOPLEFT;
+    case HTTOPRIGHT:
+        return SDL_HITTEST_RESIZE_TOPRIGHT;
+    case HTBOTTOM:
+        return SDL_HITTEST_RESIZE_BOTTOM;
+    case HTBOTTOMLEFT:
+        return SDL_HITTEST_RESIZE_BOTTOMLEFT;
+    case HTBOTTOMRIGHT:
+        return SDL_HITTEST_RESIZE_BOTTOMRIGHT;
+    default:
+        return SDL_HITTEST_NORMAL; // client, close box, menu bar: the core's own input
     }
 }
 

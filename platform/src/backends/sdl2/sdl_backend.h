@@ -6,13 +6,16 @@
 // PLATFORM: X11, and Wayland through SDL's own driver; any display SDL2 can open.
 // THREADS: SDL is called only on the process's first thread, inside wait_for_events (which
 // the core calls when the first thread's queue is empty, and with a zero timeout when a
-// PeekMessage finds nothing). Other threads only record what they hand over (which parts
-// of window images are new, full-screen frames, places) and wake the first thread with one SDL user
-// event at a time (SDL_PushEvent is safe from any thread); pictures are shown at the display's
-// pace, always the newest, so a program that draws faster never builds up a backlog and never waits
-// for the display. MINIMISING: a minimise the desktop has not carried out within a second (no
-// desktop window manager, or one that cannot minimise) is undone: the window is restored and stays
-// on the screen, in use.
+// PeekMessage finds nothing) and show_frames_while_waiting. Other threads only record what
+// they hand over (which parts of window images are new, full-screen frames, places) and
+// wake the first thread with one SDL user event at a time (SDL_PushEvent is safe from any
+// thread). Pictures are shown at the display's refresh, always the newest, and each
+// refresh reports the frames handed until then as shown, which paces the program's shows
+// (core/base/display_pace.h).
+// THE CORE: reached only through core/backend_calls.h; no core lock is taken here.
+// MINIMISING: a minimise the desktop has not carried out within a second (no desktop
+// window manager, or one that cannot minimise) is undone: the window is restored and
+// stays on the screen, in use.
 // LIMITATIONS: the first display only; no mouse wheel, no text composition (the window
 // manager works characters out from the keys on a US layout), no window minimum or maximum
 // sizes for the desktop's resizing (the window manager's WM_GETMINMAXINFO is not asked when
@@ -77,7 +80,7 @@ class SdlBackend final : public Backend {
     // the frames handed until then as shown; the time until the next refresh when
     // something still waits to be shown.
     std::optional<int> show_pictures();
-    void present_pictures();
+    void present_pictures(std::uint64_t handed);
     std::chrono::milliseconds until_next_refresh(std::chrono::steady_clock::time_point now) const;
     // Copies the new part of a window's image into its picture; false when nothing is new.
     bool read_window_image(std::uintptr_t window);
@@ -100,14 +103,14 @@ class SdlBackend final : public Backend {
     std::unique_ptr<Gamepads> m_gamepads;
     ModifierSides m_modifiers;
     HitTester m_hit_tester;
-    std::uintptr_t m_desktop_focus = 0;  // our window the desktop last gave the keyboard to
+    std::uintptr_t m_desktop_focus = 0; // our window the desktop last gave the keyboard to
     bool m_had_focus = false;
-    std::uintptr_t m_core_active = 0;    // the core's active window as last followed
+    std::uintptr_t m_core_active = 0; // the core's active window as last followed
     // Refreshes follow a fixed grid, so that late passes do not slow the frame rate.
     std::chrono::steady_clock::time_point m_next_refresh;
     std::chrono::nanoseconds m_refresh_interval;
     std::uint64_t m_frames_reported = 0;
-    bool m_needs_present = false;        // a window was exposed or resized
+    bool m_needs_present = false; // a window was exposed or resized
 };
 
 } // namespace kivo::sdl2

@@ -3,8 +3,6 @@
 #include "backends/sdl2/shown_window.h"
 
 #include "backends/sdl2/presentation.h"
-#include "backends/sdl2/renderer.h"
-#include "core/wm/layout.h"
 
 namespace kivo::sdl2 {
 
@@ -15,13 +13,12 @@ ShownWindow::ShownWindow(std::uintptr_t window, Rect frame, Kind kind, HitTester
     m_window = SDL_CreateWindow("", frame.x, frame.y, std::max(frame.width, 1),
                                 std::max(frame.height, 1), flags);
     if (!m_window) return;
-    m_renderer = create_renderer(m_window);
+    m_output = Output::create(m_window);
     SDL_SetWindowHitTest(m_window, &ShownWindow::hit_test, this);
 }
 
 ShownWindow::~ShownWindow() {
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_output.reset();
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
@@ -71,7 +68,10 @@ void ShownWindow::set_resizable(bool resizable) {
     m_resizable = resizable;
     SDL_SetWindowResizable(m_window, resizable ? SDL_TRUE : SDL_FALSE);
     // No smaller than the window manager itself lets a window be tracked.
-    if (resizable) SDL_SetWindowMinimumSize(m_window, wm::Metrics::min_track_width, wm::Metrics::min_track_height);
+    if (resizable) {
+        const Size smallest = backend_calls::smallest_tracked_window();
+        SDL_SetWindowMinimumSize(m_window, smallest.width, smallest.height);
+    }
 }
 
 Rect ShownWindow::desktop_moved(Point position) {
@@ -88,42 +88,24 @@ Rect ShownWindow::desktop_resized(Size size) {
     return m_frame;
 }
 
-void ShownWindow::take_image(const StagedImage& image) {
-    if (!m_renderer || image.size.width <= 0 || image.size.height <= 0) return;
-    if (!m_texture || m_texture_size != image.size) {
-        if (m_texture) SDL_DestroyTexture(m_texture);
-        m_texture = create_texture(m_renderer, image.size);
-        m_texture_size = image.size;
-        if (!m_texture) return;
-        upload(m_texture, image, Rect{0, 0, image.size.width, image.size.height});
-        return;
+void ShownWindow::show(const StagedImage& image, bool fresh) {
+    if (!m_output || image.size.width <= 0 || image.size.height <= 0) return;
+    if (image.size != m_image_size) {
+        m_image_size = image.size;
+        m_unshown = {0, 0, image.size.width, image.size.height};
+    } else if (fresh) {
+        m_unshown = bounding(m_unshown, image.unshown);
     }
-    upload(m_texture, image, image.unshown);
-}
-
-void ShownWindow::present() {
-    if (!m_renderer) return;
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    if (m_texture) {
-        const Rect placement = window_placement(m_texture_size, output_size());
-        const SDL_Rect dest{placement.x, placement.y, placement.width, placement.height};
-        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
-    }
-    SDL_RenderPresent(m_renderer);
-}
-
-Size ShownWindow::output_size() const {
-    int width = 0, height = 0;
-    if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0) SDL_GetWindowSize(m_window, &width, &height);
-    return {width, height};
+    if (!m_visible) return;
+    m_output->show(image, m_unshown, window_placement(image.size, m_output->size()));
+    m_unshown = {};
 }
 
 Point ShownWindow::screen_point(Point point) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
-    const Size image = m_texture ? m_texture_size : Size{m_frame.width, m_frame.height};
-    const Size output = output_size();
+    const Size image = m_image_size.width > 0 ? m_image_size : Size{m_frame.width, m_frame.height};
+    const Size output = m_output ? m_output->size() : Size{width, height};
     const Point in_image =
         image_point(point, {width, height}, output, window_placement(image, output), image);
     return {m_frame.x + in_image.x, m_frame.y + in_image.y};

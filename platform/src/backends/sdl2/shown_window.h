@@ -14,11 +14,13 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
+#include "backends/sdl2/output.h"
 #include "backends/sdl2/staged_images.h"
-#include "core/base/geometry.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 
@@ -37,7 +39,7 @@ class ShownWindow {
     ShownWindow(const ShownWindow&) = delete;
     ShownWindow& operator=(const ShownWindow&) = delete;
 
-    bool ok() const { return m_window && m_renderer; }
+    bool ok() const { return m_window && m_output && m_output->ok(); }
     std::uintptr_t handle() const { return m_handle; }
     std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
     SDL_Window* sdl_window() const { return m_window; }
@@ -61,9 +63,10 @@ class ShownWindow {
     Rect desktop_moved(Point position);
     Rect desktop_resized(Size size);
 
-    // Copies the new part of the picture into the texture; draws and presents.
-    void take_image(const StagedImage& image);
-    void present();
+    // Shows the picture: `fresh` when its unshown part is new since the last call, else
+    // the window only needs showing again. What a hidden window was given is shown once it
+    // is visible.
+    void show(const StagedImage& image, bool fresh);
 
     // The screen point under a pointer at `point` (window units).
     Point screen_point(Point point) const;
@@ -74,15 +77,13 @@ class ShownWindow {
 
   private:
     static SDL_HitTestResult hit_test(SDL_Window* window, const SDL_Point* area, void* data);
-    Size output_size() const;
-
     const std::uintptr_t m_handle;
     const Kind m_kind;
     HitTester* const m_hit_tester;
     SDL_Window* m_window = nullptr;
-    SDL_Renderer* m_renderer = nullptr;
-    SDL_Texture* m_texture = nullptr;
-    Size m_texture_size;
+    std::unique_ptr<Output> m_output;
+    Size m_image_size;     // of the last picture shown
+    Rect m_unshown;        // new in the picture and not shown yet (while hidden)
     Rect m_frame;          // the window manager's frame, screen coordinates
     bool m_visible = false;
     bool m_minimized = false;

@@ -2,10 +2,9 @@
 // one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
-#include "core/pixels/row_convert.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
-namespace {
 
 Rect bounding(Rect a, Rect b) {
     if (a.is_empty()) return b;
@@ -13,8 +12,6 @@ Rect bounding(Rect a, Rect b) {
     return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
                             std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
 }
-
-} // namespace
 
 PixelView StagedImage::view() {
     return PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), size.width, size.height,
@@ -34,7 +31,7 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
     }
     part = part.intersected(whole);
     if (part.is_empty()) return;
-    convert_pixels(source, {part.x, part.y}, staged.view(), part);
+    backend_calls::convert_pixels(source, {part.x, part.y}, staged.view(), part);
     staged.unshown = bounding(staged.unshown, part);
 }
 
@@ -103,10 +100,13 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
     return {on, changed};
 }
 
-bool StagedImages::show_full_screen_frame(const std::function<void(const StagedImage&)>& show) {
+bool StagedImages::show_full_screen_frame(
+    bool again, const std::function<void(const StagedImage&, bool fresh)>& show) {
     std::lock_guard lock(m_mutex);
-    if (!m_full_screen || m_full_screen->unshown.is_empty()) return false;
-    show(*m_full_screen);
+    if (!m_full_screen) return false;
+    const bool fresh = !m_full_screen->unshown.is_empty();
+    if (!fresh && !again) return false;
+    show(*m_full_screen, fresh);
     m_full_screen->unshown = {};
     return true;
 }

@@ -2,16 +2,14 @@
 // window's image are new, and the newest full-screen frame, kept for the first thread to
 // show. No SDL calls: any thread records here, and only the first thread takes.
 //
-// A window's new part is only noted here; the first thread reads the pixels from the
-// window manager's image when it shows them, under the window manager's lock, which the
-// blits onto the window hold too, so what it reads is never half a blit. A second change
-// before the first thread got round to the first only widens the part, so a program that
-// draws faster than the display shows never builds up a backlog. A full-screen frame is
-// copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
-// program's back buffer.
+// A window's new part is only noted here; when the first thread shows it, the core copies
+// the pixels for it under the core's locks (backend_calls::copy_window_image), which every
+// writer of the image holds too, so what it gets is never half a drawing. A second change
+// before the first thread got round to the first only widens the part. A full-screen frame
+// is copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
+// program's back buffer. This object's own lock guards only what is handed over here.
 // LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
-// corners are shown as the rectangle that holds both. Drawing into a window from a thread
-// other than its own (GDI on GetWindowDC from a script thread) is not excluded by that lock.
+// corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/base/geometry.h"
-#include "core/pixels/pixel_format.h"
+#include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
 
@@ -35,6 +32,9 @@ struct StagedImage {
     PixelView view();
     int pitch() const { return size.width * 4; }
 };
+
+// The smallest rectangle holding both (an empty one holds nothing).
+Rect bounding(Rect a, Rect b);
 
 // Copies `part` of `source` (clipped to it) into `staged`, converting to 32 bits, and adds
 // it to the part not shown yet. A source of another size replaces the whole picture.
@@ -67,9 +67,11 @@ class StagedImages {
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
-    // Calls `show` with the frame when part of it has not been shown yet, under this
-    // object's lock (so `show` copies and returns quickly), then marks it shown.
-    bool show_full_screen_frame(const std::function<void(const StagedImage&)>& show);
+    // Calls `show` with the frame and whether part of it has not been shown yet, when it
+    // has or `again` is set, under this object's lock (so that the frame stays whole
+    // meanwhile), then marks it shown. Whether `show` was called.
+    bool show_full_screen_frame(bool again,
+                                const std::function<void(const StagedImage&, bool fresh)>& show);
     // Whether any window's image or the full-screen frame has something not shown yet.
     bool anything_unshown();
 

@@ -15,8 +15,10 @@ PixelFormat display_format_for_depth(int bits_per_pixel, bool rgb555_at_16) {
     }
 }
 
+// Never destroyed: a static object that leaves exclusive mode while the process exits
+// (an application object releasing its DirectDraw object) still puts the mode back.
 Display& Display::instance() {
-    static Display display;
+    static Display& display = *new Display;
     return display;
 }
 

@@ -39,14 +39,12 @@ void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src,
 // runs (key_runs.h): for them the search and the branches at each run's ends cost more than
 // testing every pixel.
 constexpr int min_row_bytes_for_runs = 1024;
-// Rows from this many bytes up copy a sprite's own runs (sprite_runs.h) when the source has
-// them made; below it testing every pixel is faster than copying run by run.
+// Rows from this many bytes up copy their rectangle's own runs (sprite_runs.h) when the
+// source has them made; below it testing every pixel is faster than copying run by run.
 constexpr int min_sprite_row_bytes = 64;
 
-// True when a keyed copy whose rows have `row_bytes` bytes copies a sprite's runs.
-constexpr bool sprite_rows_use_runs(int row_bytes) {
-    return row_bytes >= min_sprite_row_bytes && row_bytes < min_row_bytes_for_runs;
-}
+// True when a keyed copy whose rows have `row_bytes` bytes copies its rectangle's runs.
+constexpr bool sprite_rows_use_runs(int row_bytes) { return row_bytes >= min_sprite_row_bytes; }
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);
 

@@ -106,12 +106,12 @@ Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_re
             if (key && &dest != &source) {
                 // Rows too short for either description go straight to the kernel.
                 const int row_bytes = from.width * key->bytes_per_pixel();
-                const KeyRuns* runs = row_bytes >= min_row_bytes_for_runs
-                                          ? source.key_runs_for_keyed_blit()
-                                          : nullptr;
                 const SpriteRuns* sprite_runs = sprite_rows_use_runs(row_bytes)
                                                     ? source.sprite_runs_for_keyed_blit(from)
                                                     : nullptr;
+                const KeyRuns* runs = !sprite_runs && row_bytes >= min_row_bytes_for_runs
+                                          ? source.key_runs_for_keyed_blit()
+                                          : nullptr;
                 copy_rect_keyed_apart(dest.pixels(), at, source.pixels(), from, *key, runs,
                                       sprite_runs);
             } else if (key) {

@@ -16,8 +16,11 @@ struct Registry {
     std::vector<std::weak_ptr<Surface>> surfaces;
 };
 
+// The registry and the plans are never destroyed: surfaces and DirectDraw objects that
+// static objects hold are released while the process exits, after the function-local
+// statics made since are gone.
 Registry& registry() {
-    static Registry instance;
+    static Registry& instance = *new Registry;
     return instance;
 }
 
@@ -36,7 +39,7 @@ struct PlannedFailures {
 };
 
 PlannedFailures& planned_failures() {
-    static PlannedFailures instance;
+    static PlannedFailures& instance = *new PlannedFailures;
     return instance;
 }
 

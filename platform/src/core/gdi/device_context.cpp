@@ -181,8 +181,9 @@ void DeviceContext::release_all() {
     m_target.reset();
 }
 
+// Never destroyed, like the object table: static objects release contexts at exit.
 DcTable& DcTable::instance() {
-    static DcTable table;
+    static DcTable& table = *new DcTable;
     return table;
 }
 

@@ -30,8 +30,11 @@ constexpr std::uint8_t shiftjis = 128, oem = 255, fixed_pitch = 1, variable_pitc
 
 } // namespace
 
+// The table is never destroyed: a program's static objects (an application object holding
+// DIB sections, for one) delete their GDI objects while the process exits, after every
+// function-local static made since their construction is already gone.
 ObjectTable& ObjectTable::instance() {
-    static ObjectTable table;
+    static ObjectTable& table = *new ObjectTable;
     return table;
 }
 

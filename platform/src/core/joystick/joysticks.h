@@ -6,18 +6,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/joystick/reading.h"
+
 namespace kivo::joystick {
 
 inline constexpr int slot_count = 16;
-
-// Axes from 0 to 65535 (centre 32767), one bit per button with button 1 in bit 0.
-struct Reading {
-    std::uint32_t x = 32767;
-    std::uint32_t y = 32767;
-    std::uint32_t z = 32767;
-    std::uint32_t buttons = 0;
-    friend bool operator==(const Reading&, const Reading&) = default;
-};
 
 // A device was plugged in: takes the lowest free slot with a centred reading and returns
 // it, or nullopt when every slot is taken.

@@ -72,6 +72,7 @@ RowConverter simd(Known s, Known d) {
     if (s == Known::bgr24 && d == Known::rgb565) return rows::simd::bgr24_to_rgb565();
     if (s == Known::bgr24 && d == Known::rgb555) return rows::simd::bgr24_to_rgb555();
     if (s == Known::xrgb8888 && d == Known::rgb565) return rows::simd::xrgb8888_to_rgb565();
+    if (s == Known::rgb565 && d == Known::xrgb8888) return rows::simd::rgb565_to_xrgb8888();
     return nullptr;
 }
 

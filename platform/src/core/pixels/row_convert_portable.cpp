@@ -43,6 +43,33 @@ inline std::uint32_t unpack555(std::uint32_t p) {
     b = (b << 3) | (b >> 2);
     return (r << 16) | (g << 8) | b;
 }
+// Unpacking by two tables of 256, one for each byte of the pixel: unpacking only shifts,
+// masks and joins bits, which all distribute over OR, so the two halves' results OR
+// together into the whole pixel's. This is the frame path of 16-bit full screen.
+struct UnpackTables {
+    std::uint32_t low[256];
+    std::uint32_t high[256];
+};
+
+template <std::uint32_t (*unpack)(std::uint32_t)> const UnpackTables& unpack_tables() {
+    static const UnpackTables tables = [] {
+        UnpackTables t{};
+        for (std::uint32_t b = 0; b < 256; ++b) {
+            t.low[b] = unpack(b);
+            t.high[b] = unpack(b << 8);
+        }
+        return t;
+    }();
+    return tables;
+}
+
+template <std::uint32_t (*unpack)(std::uint32_t)>
+void unpack16_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
+    const UnpackTables& t = unpack_tables<unpack>();
+    for (int i = 0; i < count; ++i)
+        store32(d + 4 * i, t.low[s[2 * i]] | t.high[s[2 * i + 1]]);
+}
+
 inline std::uint32_t load24(const std::uint8_t* p) {
     return std::uint32_t{p[0]} | (std::uint32_t{p[1]} << 8) | (std::uint32_t{p[2]} << 16);
 }
@@ -73,7 +100,7 @@ void xrgb8888_to_rgb555(const std::uint8_t* s, std::uint8_t* d, int count) {
     for (int i = 0; i < count; ++i) store16(d + 2 * i, pack555(load32(s + 4 * i)));
 }
 void rgb565_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store32(d + 4 * i, unpack565(load16(s + 2 * i)));
+    unpack16_to_xrgb8888<unpack565>(s, d, count);
 }
 void rgb565_to_bgr24(const std::uint8_t* s, std::uint8_t* d, int count) {
     for (int i = 0; i < count; ++i) store24(d + 3 * i, unpack565(load16(s + 2 * i)));
@@ -82,7 +109,7 @@ void rgb565_to_rgb555(const std::uint8_t* s, std::uint8_t* d, int count) {
     for (int i = 0; i < count; ++i) store16(d + 2 * i, pack555(unpack565(load16(s + 2 * i))));
 }
 void rgb555_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store32(d + 4 * i, unpack555(load16(s + 2 * i)));
+    unpack16_to_xrgb8888<unpack555>(s, d, count);
 }
 void rgb555_to_bgr24(const std::uint8_t* s, std::uint8_t* d, int count) {
     for (int i = 0; i < count; ++i) store24(d + 3 * i, unpack555(load16(s + 2 * i)));

@@ -32,5 +32,6 @@ Converter bgr24_to_xrgb8888();
 Converter bgr24_to_rgb565();
 Converter bgr24_to_rgb555();
 Converter xrgb8888_to_rgb565();
+Converter rgb565_to_xrgb8888();
 
 } // namespace kivo::rows::simd

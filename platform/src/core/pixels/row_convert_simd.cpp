@@ -1,6 +1,7 @@
 // SIMD row converters for the copies that sit on the frame path: 24-bit DIBs onto 16- and
-// 32-bit surfaces. Each is chosen at run time from what the processor reports, and each
-// leaves the last pixels of a row to the plain converter, so no load reads past the row.
+// 32-bit surfaces, and 16-bit full-screen frames to the 32 bits the display shows. Each is chosen
+// at run time from what the processor reports, and each leaves the last pixels of a row to the
+// plain converter, so no load reads past the row.
 #include "core/pixels/row_convert_portable.h"
 
 #if defined(__x86_64__) || defined(__i386__)
@@ -100,12 +101,40 @@ __attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t*
     kivo::rows::xrgb8888_to_rgb565(s + 4 * i, d + 2 * i, count - i);
 }
 
+// Eight RGB565 pixels to eight 0x00RRGGBB words, each field's top bits repeated into its
+// low ones; the frame path of 16-bit full screen.
+__attribute__((target("sse2"))) void sse2_rgb565_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d,
+                                                             int count) {
+    const __m128i six_bits = _mm_set1_epi16(0x3F);
+    const __m128i five_bits = _mm_set1_epi16(0x1F);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 2 * i));
+        const __m128i r = _mm_srli_epi16(p, 11);
+        const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), six_bits);
+        const __m128i b = _mm_and_si128(p, five_bits);
+        const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+        const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+        const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+        const __m128i blue_green = _mm_or_si128(b8, _mm_slli_epi16(g8, 8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), _mm_unpacklo_epi16(blue_green, r8));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i + 16),
+                         _mm_unpackhi_epi16(blue_green, r8));
+    }
+    kivo::rows::rgb565_to_xrgb8888(s + 2 * i, d + 4 * i, count - i);
+}
+
 bool has_avx2() {
     static const bool yes = __builtin_cpu_supports("avx2");
     return yes;
 }
 
 } // namespace
+
+Converter rgb565_to_xrgb8888() {
+    static const bool has_sse2 = __builtin_cpu_supports("sse2");
+    return has_sse2 ? sse2_rgb565_to_xrgb8888 : nullptr;
+}
 
 Converter bgr24_to_xrgb8888() { return has_avx2() ? avx2_bgr24_to_xrgb8888 : nullptr; }
 Converter bgr24_to_rgb565() { return has_avx2() ? avx2_bgr24_to_rgb565 : nullptr; }
@@ -118,6 +147,9 @@ Converter bgr24_to_xrgb8888() { return nullptr; }
 Converter bgr24_to_rgb565() { return nullptr; }
 Converter bgr24_to_rgb555() { return nullptr; }
 Converter xrgb8888_to_rgb565() { return nullptr; }
+Converter rgb565_to_xrgb8888() {
+    return nullptr;
+}
 
 #endif
 

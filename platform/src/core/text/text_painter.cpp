@@ -4,40 +4,30 @@
 #include <cstring>
 #include <limits>
 
+#include "core/text/glyph_blend.h"
+
 namespace kivo::text {
 namespace {
 
 // Coverage below this leaves a pixel alone where a pixel cannot be partly text.
 constexpr std::uint8_t coverage_threshold = 128;
 
-// RGB565: blended in the format's own precision, all three channels at once. The pixel is
-// spread to 0000 0GGG GGG0 0000 RRRR R000 00BB BBBB... with gaps wide enough that a 5-bit
-// weight multiplies each channel without carrying into the next.
+// RGB565 and XRGB8888 (red, green and blue at bits 16, 8 and 0): a glyph row at a time,
+// by the blend kernels (glyph_blend.h).
 class Rgb565Ink {
   public:
     explicit Rgb565Ink(Rgb color)
-        : m_pixel(static_cast<std::uint16_t>((color.r >> 3) << 11 | (color.g >> 2) << 5 | color.b >> 3)),
-          m_spread(spread(m_pixel)) {}
-    // One glyph row: every pixel is mixed, none skipped, so the loop has no branches to
-    // mispredict on the coverage pattern (weight 0 leaves a pixel, 32 replaces it).
+        : m_pixel(static_cast<std::uint16_t>((color.r >> 3) << 11 | (color.g >> 2) << 5 |
+                                             color.b >> 3)) {}
     void put_row(std::uint8_t* row, int x, const std::uint8_t* coverage, int count) const {
-        auto* pixel = reinterpret_cast<std::uint16_t*>(row) + x;
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t weight = (coverage[i] + 4u) >> 3;
-            const std::uint32_t under = spread(pixel[i]);
-            const std::uint32_t mixed = (((m_spread - under) * weight >> 5) + under) & spread_mask;
-            pixel[i] = static_cast<std::uint16_t>(mixed | mixed >> 16);
-        }
+        glyph_blends().rgb565(reinterpret_cast<std::uint16_t*>(row) + x, coverage, count, m_pixel);
     }
     void fill(std::uint8_t* row, int x, int count) const {
         std::fill_n(reinterpret_cast<std::uint16_t*>(row) + x, count, m_pixel);
     }
 
   private:
-    static constexpr std::uint32_t spread_mask = 0x07E0F81F;
-    static std::uint32_t spread(std::uint32_t pixel) { return (pixel | pixel << 16) & spread_mask; }
     std::uint16_t m_pixel;
-    std::uint32_t m_spread;
 };
 
 std::uint8_t mix8(std::uint32_t over, std::uint32_t under, std::uint32_t coverage) {
@@ -45,29 +35,19 @@ std::uint8_t mix8(std::uint32_t over, std::uint32_t under, std::uint32_t coverag
     return static_cast<std::uint8_t>((sum + (sum >> 8)) >> 8); // sum / 255, rounded
 }
 
-// 32-bit pixels with eight-bit red, green and blue at bits 16, 8 and 0.
 class Xrgb8888Ink {
   public:
     explicit Xrgb8888Ink(Rgb color)
-        : m_color(color), m_pixel(std::uint32_t{color.r} << 16 | color.g << 8 | color.b) {}
-    // One glyph row, every pixel mixed (coverage 0 keeps it exactly, 255 replaces it); the
-    // unused top byte is kept.
+        : m_pixel(std::uint32_t{color.r} << 16 | color.g << 8 | color.b) {}
     void put_row(std::uint8_t* row, int x, const std::uint8_t* coverage, int count) const {
-        auto* pixel = reinterpret_cast<std::uint32_t*>(row) + x;
-        for (int i = 0; i < count; ++i) {
-            const std::uint32_t under = pixel[i], c = coverage[i];
-            pixel[i] = (under & 0xFF000000) |
-                       std::uint32_t{mix8(m_color.r, under >> 16 & 0xFF, c)} << 16 |
-                       std::uint32_t{mix8(m_color.g, under >> 8 & 0xFF, c)} << 8 |
-                       mix8(m_color.b, under & 0xFF, c);
-        }
+        glyph_blends().xrgb8888(reinterpret_cast<std::uint32_t*>(row) + x, coverage, count,
+                                m_pixel);
     }
     void fill(std::uint8_t* row, int x, int count) const {
         std::fill_n(reinterpret_cast<std::uint32_t*>(row) + x, count, m_pixel);
     }
 
   private:
-    Rgb m_color;
     std::uint32_t m_pixel;
 };
 
@@ -91,17 +71,20 @@ class DirectInk {
                       m_blue.encode(mix8(m_color.b, m_blue.decode(under), coverage)));
     }
     void fill(std::uint8_t* row, int x, int count) const {
-        for (int i = 0; i < count; ++i) write(row + static_cast<std::ptrdiff_t>(x + i) * m_bytes, m_pixel);
+        for (int i = 0; i < count; ++i)
+            write(row + static_cast<std::ptrdiff_t>(x + i) * m_bytes, m_pixel);
     }
 
   private:
     std::uint32_t read(const std::uint8_t* at) const {
         std::uint32_t value = 0;
-        for (int i = 0; i < m_bytes; ++i) value |= std::uint32_t{at[i]} << (8 * i);
+        for (int i = 0; i < m_bytes; ++i)
+            value |= std::uint32_t{at[i]} << (8 * i);
         return value;
     }
     void write(std::uint8_t* at, std::uint32_t value) const {
-        for (int i = 0; i < m_bytes; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        for (int i = 0; i < m_bytes; ++i)
+            at[i] = static_cast<std::uint8_t>(value >> (8 * i));
     }
     int m_bytes;
     ChannelField m_red, m_green, m_blue;
@@ -137,7 +120,8 @@ class IndexedInk {
         if (coverage >= coverage_threshold) set(row, x);
     }
     void fill(std::uint8_t* row, int x, int count) const {
-        for (int i = 0; i < count; ++i) set(row, x + i);
+        for (int i = 0; i < count; ++i)
+            set(row, x + i);
     }
 
   private:
@@ -175,9 +159,9 @@ void put_row(const Ink& ink, std::uint8_t* row, int x, const std::uint8_t* cover
     }
 }
 
-template <typename Ink>
-void fill_box(const PixelView& target, const Rect& box, const Ink& ink) {
-    for (int y = box.top(); y < box.bottom(); ++y) ink.fill(target.row(y), box.left(), box.width);
+template <typename Ink> void fill_box(const PixelView& target, const Rect& box, const Ink& ink) {
+    for (int y = box.top(); y < box.bottom(); ++y)
+        ink.fill(target.row(y), box.left(), box.width);
 }
 
 template <typename Ink>

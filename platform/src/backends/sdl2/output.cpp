@@ -1,0 +1,191 @@
+// The two ways a window's pictures reach the display; the GPU is asked about once per
+// process (see output.h).
+#include "backends/sdl2/output.h"
+
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "backends/sdl2/scaling.h"
+
+namespace kivo::sdl2 {
+namespace {
+
+// The names software rasterizers give as their OpenGL renderer.
+bool is_software_renderer(std::string_view name) {
+    for (std::string_view software :
+         {"llvmpipe", "softpipe", "Software Rasterizer", "swrast", "SwiftShader"})
+        if (name.find(software) != std::string_view::npos) return true;
+    return false;
+}
+
+class RendererOutput final : public Output {
+  public:
+    explicit RendererOutput(SDL_Window* window)
+        : m_window(window),
+          m_renderer(SDL_CreateRenderer(window, -1,
+                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC)) {}
+    ~RendererOutput() override {
+        if (m_texture) SDL_DestroyTexture(m_texture);
+        if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    }
+
+    bool ok() const override { return m_renderer; }
+
+    Size size() const override {
+        int width = 0, height = 0;
+        if (SDL_GetRendererOutputSize(m_renderer, &width, &height) != 0)
+            SDL_GetWindowSize(m_window, &width, &height);
+        return {width, height};
+    }
+
+    void show(const StagedImage& image, Rect part, Rect placement) override {
+        if (!m_renderer || image.size.width <= 0 || image.size.height <= 0) return;
+        if (!m_texture || m_texture_size != image.size) {
+            if (m_texture) SDL_DestroyTexture(m_texture);
+            m_texture =
+                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  image.size.width, image.size.height);
+            m_texture_size = image.size;
+            // Whole pixels, never blurred, whatever the scale.
+            if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
+            part = {0, 0, image.size.width, image.size.height};
+        }
+        if (!m_texture) return;
+        upload(image, part);
+        SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_renderer);
+        const SDL_Rect dest{placement.x, placement.y, placement.width, placement.height};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dest);
+        SDL_RenderPresent(m_renderer);
+    }
+
+  private:
+    void upload(const StagedImage& image, Rect part) {
+        part = part.intersected(Rect{0, 0, image.size.width, image.size.height});
+        if (part.is_empty()) return;
+        const SDL_Rect rect{part.x, part.y, part.width, part.height};
+        const std::uint32_t* first =
+            image.pixels.data() +
+            static_cast<std::size_t>(part.y) * static_cast<std::size_t>(image.size.width) +
+            static_cast<std::size_t>(part.x);
+        SDL_UpdateTexture(m_texture, &rect, first, image.pitch());
+    }
+
+    SDL_Window* const m_window;
+    SDL_Renderer* const m_renderer;
+    SDL_Texture* m_texture = nullptr;
+    Size m_texture_size;
+};
+
+class SurfaceOutput final : public Output {
+  public:
+    explicit SurfaceOutput(SDL_Window* window) : m_window(window) {}
+
+    bool ok() const override { return true; }
+
+    Size size() const override {
+        int width = 0, height = 0;
+        SDL_GetWindowSizeInPixels(m_window, &width, &height);
+        return {width, height};
+    }
+
+    void show(const StagedImage& image, Rect part, Rect placement) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        if (!surface) return;
+        const Size surface_size{surface->w, surface->h};
+        // A new surface (the window was resized) or a new placement: draw everything again.
+        const bool whole =
+            surface != m_surface || surface_size != m_surface_size || placement != m_placement;
+        m_surface = surface;
+        m_surface_size = surface_size;
+        m_placement = placement;
+        const Rect everything{0, 0, surface_size.width, surface_size.height};
+        if (whole) part = {0, 0, image.size.width, image.size.height};
+        Rect drawn;
+        if (!part.is_empty() && image.size.width > 0 && image.size.height > 0) {
+            if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+            drawn = draw(image, part, placement, *surface, whole);
+            if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        }
+        const Rect sent = whole || drawn.is_empty() ? everything : drawn;
+        if (sent.is_empty()) return;
+        const SDL_Rect rect{sent.x, sent.y, sent.width, sent.height};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+    }
+
+  private:
+    // Draws straight into a surface that stores XRGB as we do, else through a copy that
+    // SDL converts.
+    Rect draw(const StagedImage& image, Rect part, Rect placement, SDL_Surface& surface,
+              bool whole) {
+        const Uint32 format = surface.format->format;
+        const bool ours = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        XrgbTarget target{
+            static_cast<std::uint8_t*>(surface.pixels), surface.pitch, {surface.w, surface.h}};
+        if (!ours) {
+            m_scratch.resize(static_cast<std::size_t>(surface.w) *
+                             static_cast<std::size_t>(surface.h));
+            target = {reinterpret_cast<std::uint8_t*>(m_scratch.data()),
+                      surface.w * 4,
+                      {surface.w, surface.h}};
+        }
+        if (whole) {
+            for (int y = 0; y < target.size.height; ++y)
+                std::memset(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, 0,
+                            static_cast<std::size_t>(target.size.width) * 4);
+        }
+        Rect drawn = draw_scaled(image, part, placement, target);
+        if (whole) drawn = {0, 0, target.size.width, target.size.height};
+        if (!ours && !drawn.is_empty()) {
+            const int bytes = surface.format->BytesPerPixel;
+            SDL_ConvertPixels(
+                drawn.width, drawn.height, SDL_PIXELFORMAT_RGB888,
+                target.pixels + static_cast<std::ptrdiff_t>(drawn.y) * target.pitch + drawn.x * 4,
+                target.pitch, format,
+                static_cast<std::uint8_t*>(surface.pixels) +
+                    static_cast<std::ptrdiff_t>(drawn.y) * surface.pitch + drawn.x * bytes,
+                surface.pitch);
+        }
+        return drawn;
+    }
+
+    SDL_Window* const m_window;
+    SDL_Surface* m_surface = nullptr;
+    Size m_surface_size;
+    Rect m_placement;
+    std::vector<std::uint32_t> m_scratch; // surfaces in another format than XRGB
+};
+
+} // namespace
+
+bool display_has_gpu() {
+    static const bool has = [] {
+        SDL_Window* probe = SDL_CreateWindow(
+            "", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL | SDL_WINDOW_BORDERLESS);
+        if (!probe) return false;
+        bool gpu = false;
+        if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+            using GetString = const unsigned char* (*)(unsigned int);
+            constexpr unsigned int gl_renderer = 0x1F01;
+            const auto get_string =
+                reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+            const unsigned char* name = get_string ? get_string(gl_renderer) : nullptr;
+            gpu = name && !is_software_renderer(reinterpret_cast<const char*>(name));
+            SDL_GL_DeleteContext(context);
+        }
+        SDL_DestroyWindow(probe);
+        return gpu;
+    }();
+    return has;
+}
+
+std::unique_ptr<Output> Output::create(SDL_Window* window) {
+    if (display_has_gpu()) {
+        auto renderer = std::make_unique<RendererOutput>(window);
+        if (renderer->ok()) return renderer;
+    }
+    return std::make_unique<SurfaceOutput>(window);
+}
+
+} // namespace kivo::sdl2

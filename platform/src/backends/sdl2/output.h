@@ -1,0 +1,40 @@
+// Where one SDL window's pictures go on the display, by the cheapest path it offers.
+// Where the display has a GPU: an accelerated renderer, synchronised with the display,
+// drawing a streaming XRGB texture scaled with sharp pixels. Where it has none (a software
+// OpenGL such as the one an Xvfb server offers would cost far more than the pictures):
+// the window's own surface in shared memory, drawn by our nearest-sample scaling, and only
+// the part that changed is sent to the display. First thread only.
+// LIMITATIONS: whether a GPU is there is asked once per process, of the first display.
+// A window whose output cannot be made shows nothing (it still exists for the window
+// manager and gets input).
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+
+#include "backends/sdl2/staged_images.h"
+#include "core/backend_calls.h"
+
+namespace kivo::sdl2 {
+
+class Output {
+  public:
+    // The output for a window; check ok() afterwards.
+    static std::unique_ptr<Output> create(SDL_Window* window);
+    virtual ~Output() = default;
+
+    virtual bool ok() const = 0;
+    // The drawable's size in pixels.
+    virtual Size size() const = 0;
+    // Shows the image at `placement` (output pixels) with black around it. `part` is what
+    // is new in the image since the last show; empty: show the last picture again (the
+    // window was uncovered).
+    virtual void show(const StagedImage& image, Rect part, Rect placement) = 0;
+};
+
+// Whether the display draws with a GPU: an OpenGL context can be made and is not a
+// software rasterizer. Asked once; first thread only.
+bool display_has_gpu();
+
+} // namespace kivo::sdl2

@@ -1,0 +1,175 @@
+// The graphics object's set-up: attaching, the display configuration and when it builds
+// anew, the selector rule, the DIB sections and the accessors, and the fatal path of a
+// configuration that cannot be initialised.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <testing/wm_panel.h>
+
+#include "graphics_program.h"
+
+namespace {
+
+using gfxtest::GraphicsApp;
+
+TEST(GraphicsObject, AFreshObjectCreatesNothingForTheDefaultConfiguration) {
+    XDRAW graphics;
+    graphics.SetDisplayConfig(640, 480, 16, 4);
+    EXPECT_EQ(graphics.GetBackSurface(), nullptr);
+    EXPECT_EQ(graphics.GetBG1Bits(), nullptr);
+    EXPECT_EQ(graphics.AreSurfacesReady(), 0);
+}
+
+// Each line the child writes to stderr at its exit: the boxes it showed.
+void ReportBoxesAtExit() {
+    std::atexit([] {
+        for (const auto& box : kivo::panel::message_boxes()) {
+            std::fprintf(stderr, "box[%s|%s]\n", box.caption.c_str(), box.text.c_str());
+        }
+    });
+}
+
+TEST(GraphicsObject, AChangedConfigurationWithoutAWindowWarnsAndEndsTheProcess) {
+    EXPECT_EXIT(
+        {
+            ReportBoxesAtExit();
+            static XDRAW graphics;
+            graphics.SetDisplayConfig(800, 600, 16, 4);
+            std::fputs("still running\n", stderr);
+        },
+        testing::ExitedWithCode(0),
+        "box\\[\x8cx\x8d\x90\\|DirectDraw\x82\xf0\x8f\x89\x8a\xfa\x89\xbb\x82\xc5\x82\xab\x82\xdc"
+        "\x82\xb9\x82\xf1\x81"
+        "B\\]");
+}
+
+TEST(GraphicsObject, AttachingBuildsOneSpriteSurfaceAndTheSampleConfigurationTen) {
+    GraphicsApp app;
+    app.spriteCount = 10;
+    void* firstDib = nullptr;
+    app.main = [&](GraphicsApp& self) {
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 10);
+        for (int i = 0; i < 10; ++i) {
+            EXPECT_NE(self.SelectSurface(i), self.GetBackSurface()) << i;
+            EXPECT_NE(self.GetSpriteBits(i), nullptr) << i;
+        }
+        EXPECT_EQ(self.GetSpriteBits(10), nullptr);
+        EXPECT_EQ(self.GetSpriteBits(1003), self.GetSpriteBits(3));
+        for (int i : {128, 500, 999})
+            EXPECT_EQ(self.GetSpriteBits(i), nullptr) << i;
+        EXPECT_EQ(self.AreSurfacesReady(), 1);
+        EXPECT_EQ(self.IsWindowed(), 1);
+        firstDib = self.GetBG1Bits();
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+    EXPECT_NE(firstDib, nullptr);
+}
+
+TEST(GraphicsObject, ASecondAttachDoesNothing) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        IDirectDrawSurface7* back = self.GetBackSurface();
+        self.AttachWindow(self.GetHwnd());
+        EXPECT_EQ(self.GetBackSurface(), back);
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 10);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(GraphicsObject, ASpriteCountAbove128BuildsAndStores128) {
+    GraphicsApp app;
+    app.spriteCount = 200;
+    app.init = [](GraphicsApp& self) {
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 128);
+        EXPECT_NE(self.SelectSurface(127), self.GetBackSurface());
+        EXPECT_NE(self.GetSpriteBits(127), nullptr);
+        // The stored count is 128, so asking for 200 again builds again.
+        const size_t lines = kivo::panel::debug_output().size();
+        self.SetDisplayConfig(640, 480, 16, 200);
+        EXPECT_FALSE(gfxtest::LinesSince(lines).empty());
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 128);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(GraphicsObject, EveryInitialisationResetsTheKeyColorsToMagenta) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        self.SetKeyColor(2, 0x00FF00);
+        EXPECT_EQ(self.GetKeyColor(2), 0x00FF00u);
+        self.SetDisplayConfig(640, 480, 32, 10);
+        for (int i : {0, 2, 127})
+            EXPECT_EQ(self.GetKeyColor(i), 0xFF00FFu) << i;
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(GraphicsObject, ADepthChangeKeepsTheDibSectionsAndTheirPictures) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        void* bg1 = self.GetBG1Bits();
+        // A picture saved into BG1's DIB comes back on the rebuilt BG1.
+        self.FillBox(0, 0, 8, 8, 0x0000FF, XDRAW_BG1);
+        self.SurfaceToDIB(nullptr, XDRAW_BG1);
+        self.RebuildSurfaces(self.GetHwnd());
+        self.SetDisplayConfig(640, 480, 32, 10);
+        EXPECT_EQ(self.GetBG1Bits(), bg1);
+        EXPECT_EQ(self.ReadPixel(3, 3, XDRAW_BG1), 0x0000FFu);
+        self.SetDisplayConfig(320, 240, 32, 10);
+        EXPECT_EQ(self.GetDisplayWidth(), 320);
+        EXPECT_EQ(self.ReadPixel(3, 3, XDRAW_BG1), 0u);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+struct SelectorCase {
+    int selector;
+    const char* names; // expected surface with the BG flag set, then clear
+    const char* cleared;
+};
+
+class SelectorRule : public testing::TestWithParam<SelectorCase> {};
+
+TEST_P(SelectorRule, NamesTheSurface) {
+    const SelectorCase c = GetParam();
+    GraphicsApp app;
+    app.spriteCount = 4;
+    app.init = [&](GraphicsApp& self) {
+        auto name = [&](IDirectDrawSurface7* surface) -> std::string {
+            if (surface == self.GetBackSurface()) return "back";
+            if (surface == self.SelectSurface(XDRAW_BG1)) return "BG1";
+            if (surface == self.SelectSurface(XDRAW_BG2)) return "BG2";
+            for (int i = 0; i < 4; ++i) {
+                if (surface == self.SelectSurface(i)) return "sprite" + std::to_string(i);
+            }
+            return "none";
+        };
+        EXPECT_EQ(name(self.SelectSurface(c.selector)), c.names);
+        self.SetBGFlag(0);
+        EXPECT_EQ(name(self.SelectSurface(c.selector)), c.cleared);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Selectors, SelectorRule,
+    testing::Values(SelectorCase{-10, "BG2", "back"}, SelectorCase{-5, "back", "back"},
+                    SelectorCase{-3, "back", "back"}, SelectorCase{-2, "BG2", "BG2"},
+                    SelectorCase{-1, "BG1", "BG1"}, SelectorCase{0, "sprite0", "sprite0"},
+                    SelectorCase{3, "sprite3", "sprite3"}, SelectorCase{4, "back", "back"},
+                    SelectorCase{5, "back", "back"}, SelectorCase{-7, "back", "back"},
+                    SelectorCase{-11, "back", "back"}),
+    [](const testing::TestParamInfo<SelectorCase>& param) {
+        const int s = param.param.selector;
+        return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
+    });
+
+TEST(GraphicsObject, AnUnattachedObjectReleasesNothing) {
+    auto* graphics = new XDRAW;
+    EXPECT_EQ(graphics->ReleaseAllObjects(nullptr), 0);
+    delete graphics;
+}
+
+} // namespace

@@ -1,0 +1,195 @@
+// Composing and showing frames: BG2, the sprite table and the overlay in that order, the
+// BG flag, the windowed show into the client area, "still drawing" and lost surfaces, the
+// frame-rate counter, and the stop when the window is gone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include <testing/ddraw_panel.h>
+#include <testing/gdi_panel.h>
+#include <testing/wm_panel.h>
+
+#include "graphics_program.h"
+
+namespace {
+
+using gfxtest::GraphicsApp;
+namespace panel = kivo::panel;
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+
+COLORREF Shown(HWND window, int x, int y) {
+    return panel::window_pixel(window, POINT{x, y}).value_or(CLR_INVALID);
+}
+
+// The overlay hook draws a white box after the sprite table.
+class OverlayApp : public GraphicsApp {
+  public:
+    void DrawOverlay(IDirectDrawSurface7* back) override {
+        gfxtest::FillRectRaw(back, RECT{110, 100, 120, 140}, 0xFFFFFF);
+    }
+};
+
+TEST(Presentation, AFrameIsBG2ThenTheSpritesThenTheOverlay) {
+    OverlayApp app;
+    app.main = [](GraphicsApp& self) {
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.FillBox(0, 0, 32, 32, kRed, 0);
+        self.SetPattern(0, 0, 0, 32, 32, 0);
+        self.SetSprite(0, 100, 100, 0, 0, 0, 0);
+        self.Present();
+        HWND window = self.GetHwnd();
+        EXPECT_EQ(Shown(window, 50, 50), kBlue);
+        EXPECT_EQ(Shown(window, 105, 110), kRed);
+        EXPECT_EQ(Shown(window, 115, 110), kWhite);
+        EXPECT_EQ(Shown(window, 115, 135), kWhite);
+        EXPECT_EQ(Shown(window, 639, 479), kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, WithTheBGFlagClearTheBackSurfaceIsShownAsDrawn) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.FillBox(10, 10, 20, 20, kGreen, XDRAW_BACK);
+        self.Present();
+        EXPECT_EQ(Shown(window, 15, 15), kBlue); // BG2 covered the drawing
+
+        self.SetBGFlag(0);
+        self.FillBox(10, 10, 20, 20, kGreen, XDRAW_TARGET); // -10 is the back surface now
+        self.Present();
+        EXPECT_EQ(Shown(window, 15, 15), kGreen);
+        EXPECT_EQ(Shown(window, 50, 50), kBlue); // what the last composed frame left
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, RestoreBackClearsOrCopiesARectangleOfBG2) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.FillBox(0, 0, 640, 480, kGreen, XDRAW_BACK);
+        self.RestoreBack(10, 10, 5, 5, 0);
+        EXPECT_EQ(self.ReadPixel(12, 12, XDRAW_BACK), kBlue);
+        EXPECT_EQ(self.ReadPixel(16, 12, XDRAW_BACK), kGreen);
+        self.RestoreBack(0, 0, 640, 480, 7);
+        EXPECT_EQ(self.ReadPixel(16, 12, XDRAW_BACK), kGreen);
+        self.RestoreBack(0, 0, 1, 1, -1);
+        EXPECT_EQ(self.ReadPixel(300, 300, XDRAW_BACK), 0u);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, ADisabledDisplayShowsAndCountsNothing) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.SetDisplayEnabled(0);
+        self.Present();
+        EXPECT_NE(Shown(window, 50, 50), kBlue);
+        EXPECT_EQ(self.ToggleScreenMode(), 0);
+        EXPECT_EQ(self.IsWindowed(), 1); // the switch is refused
+        self.SetDisplayEnabled(1);
+        self.Present();
+        EXPECT_EQ(Shown(window, 50, 50), kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, AShowThatIsStillDrawingIsTriedAgainUntilItLands) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        kivo::testing::ddraw::answer_still_drawing(3);
+        self.Present();
+        EXPECT_EQ(Shown(self.GetHwnd(), 50, 50), kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, ALostPrimarySurfaceIsRestoredAndTheFrameDropped) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        kivo::testing::ddraw::lose_all_surfaces();
+        self.GetBackSurface()->Restore();
+        self.SelectSurface(XDRAW_BG2)->Restore();
+        self.Present();
+        EXPECT_NE(Shown(window, 50, 50), kBlue);
+        EXPECT_EQ(self.GetPrimarySurface()->IsLost(), DD_OK);
+        self.Present();
+        EXPECT_EQ(Shown(window, 50, 50), kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+// On the virtual clock: the shown value is the number of calls in the last counting window
+// of just over a second, the closing call included.
+TEST(Presentation, TheFrameCounterCountsTheCallsOfTheLastSecond) {
+    panel::use_virtual_clock(5000);
+    XDRAW graphics;
+    EXPECT_EQ(graphics.CountFps(), 1); // the first window closes at once
+    int shown = 0;
+    for (int frame = 1; frame <= 70; ++frame) {
+        panel::advance_clock(16);
+        shown = graphics.CountFps();
+        if (frame == 62) {
+            EXPECT_EQ(shown, 1) << "5992 is not yet past 6000";
+        }
+    }
+    EXPECT_EQ(shown, 63); // 5016 .. 6008
+}
+
+// The caption pixels from x = 640 - 120 on that differ between two pictures of the window.
+int CaptionChanges(const kivo::panel::RgbaImage& before, const kivo::panel::RgbaImage& after) {
+    int changed = 0;
+    for (int y = 0; y < 18; ++y) {
+        for (int x = 520; x < 600; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * after.width + x);
+            if (after.pixels[at] != before.pixels[at]) ++changed;
+        }
+    }
+    return changed;
+}
+
+TEST(Presentation, TheFrameRateTextIsWrittenIntoTheCaption) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        const auto before = panel::read_window(window);
+        self.Present();
+        EXPECT_EQ(CaptionChanges(*before, *panel::read_window(window)), 0);
+        self.SetFpsDisplay(1);
+        self.Present();
+        EXPECT_GT(CaptionChanges(*before, *panel::read_window(window)), 20);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+std::atomic<int> stopValue{-1};
+
+TEST(Presentation, PresentStopsTheMainScriptOnceTheWindowIsGone) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        self.Present();
+        self.Close();
+        try {
+            self.Present();
+        } catch (int value) {
+            stopValue = value;
+            throw;
+        }
+        ADD_FAILURE() << "Present went on without a window";
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+    EXPECT_EQ(stopValue, 0);
+}
+
+} // namespace

@@ -1,0 +1,64 @@
+// The two threads of a running program: the script thread presents flat out while the
+// player toggles full screen and the frame-rate display on the window thread. Run under
+// the thread sanitizer, this shows the shared state free of races.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include <testing/wm_panel.h>
+
+#include "graphics_program.h"
+
+namespace {
+
+using gfxtest::GraphicsApp;
+namespace panel = kivo::panel;
+
+std::atomic<int> playerDone{0};
+
+class PlayedApp : public GraphicsApp {
+  public:
+    int fps = 0;
+    void OnKeyDown(int key) override {
+        if (key == VK_F1) ToggleScreenMode();
+        if (key == VK_F3) SetFpsDisplay(fps ^= 1);
+    }
+};
+
+TEST(Threads, PresentingFlatOutWhileThePlayerTogglesModesAndTheFrameRate) {
+    PlayedApp app;
+    int frames = 0;
+    int switches = 0;
+    app.main = [&](GraphicsApp& self) {
+        self.FillBox(0, 0, 32, 32, RGB(255, 0, 0), 0);
+        self.SetPattern(0, 0, 0, 32, 32, 0);
+        std::thread player([] {
+            for (int i = 0; i < 12; ++i) {
+                panel::press_key(VK_F1);
+                panel::press_key(VK_F3);
+                Sleep(15);
+            }
+            playerDone = 1;
+        });
+        int windowed = self.IsWindowed();
+        while (frames < 60 || playerDone == 0 || self.AreSurfacesReady() == 0) {
+            self.SetSprite(0, frames % 600, 100, 0, 0, 0, frames % 2 == 0 ? 0 : 4);
+            self.FillBox(0, 0, 8, 8, RGB(0, 0, 255), XDRAW_TARGET);
+            self.Present();
+            ++frames;
+            if (self.IsWindowed() != windowed) {
+                windowed = self.IsWindowed();
+                ++switches;
+            }
+        }
+        player.join();
+        self.Present();
+        EXPECT_EQ(self.ReadPixel(10, 10, 0), RGB(255, 0, 0));
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+    EXPECT_GT(frames, 12);
+    EXPECT_GT(switches, 0);
+}
+
+} // namespace

@@ -1,0 +1,96 @@
+// Nearest-sample scaling into window surfaces: every output pixel the image's part covers
+// takes the image pixel under it, whatever the scale (the doubled path of a 640 × 480
+// frame on a 1280-pixel screen included), and nothing outside that part is written.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "backends/sdl2/scaling.h"
+
+namespace {
+
+using kivo::Rect;
+using kivo::Size;
+using namespace kivo::sdl2;
+
+constexpr std::uint32_t untouched = 0xDEADBEEF;
+
+StagedImage numbered_image(Size size) {
+    StagedImage image;
+    image.size = size;
+    image.pixels.resize(static_cast<std::size_t>(size.width) *
+                        static_cast<std::size_t>(size.height));
+    for (std::size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<std::uint32_t>(i);
+    return image;
+}
+
+TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
+    struct Case {
+        const char* name;
+        Size image;
+        Rect part, placement;
+        Size target;
+        int pitch_padding; // extra bytes per row
+    };
+    const Case cases[] = {
+        {"unscaled part", {40, 30}, {5, 7, 10, 9}, {0, 0, 40, 30}, {40, 30}, 0},
+        {"doubled, whole frame", {40, 30}, {0, 0, 40, 30}, {0, 0, 80, 60}, {80, 64}, 0},
+        {"doubled, a part with odd edges", {40, 30}, {3, 5, 9, 7}, {0, 0, 80, 60}, {80, 60}, 0},
+        {"doubled, odd width and unaligned rows",
+         {13, 5},
+         {0, 0, 13, 5},
+         {0, 0, 26, 10},
+         {27, 11},
+         4},
+        {"doubled, placed at an odd column", {16, 8}, {0, 0, 16, 8}, {3, 1, 32, 16}, {40, 20}, 0},
+        {"two and a quarter, letterboxed",
+         {64, 48},
+         {0, 0, 64, 48},
+         {28, 0, 144, 108},
+         {200, 108},
+         0},
+        {"two and a quarter, a part", {64, 48}, {10, 20, 7, 3}, {28, 0, 144, 108}, {200, 108}, 0},
+        {"three, rows repeated", {10, 10}, {2, 2, 5, 5}, {0, 0, 30, 30}, {30, 30}, 0},
+        {"placement past the target", {20, 20}, {0, 0, 20, 20}, {10, 10, 40, 40}, {30, 30}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StagedImage image = numbered_image(c.image);
+        const int pitch = c.target.width * 4 + c.pitch_padding;
+        std::vector<std::uint8_t> memory(
+            static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.target.height) + 16);
+        // Rows that start off a 16-byte boundary when the padding says so.
+        std::uint8_t* base = memory.data() + (c.pitch_padding ? 4 : 0);
+        for (int y = 0; y < c.target.height; ++y)
+            for (int x = 0; x < c.target.width; ++x)
+                std::memcpy(base + y * pitch + x * 4, &untouched, 4);
+        const Rect drawn = draw_scaled(image, c.part, c.placement, {base, pitch, c.target});
+
+        const Rect covered = scaled_part(c.image, c.part, c.placement)
+                                 .intersected(c.placement)
+                                 .intersected({0, 0, c.target.width, c.target.height});
+        EXPECT_EQ(drawn, covered);
+        for (int y = 0; y < c.target.height; ++y)
+            for (int x = 0; x < c.target.width; ++x) {
+                std::uint32_t seen;
+                std::memcpy(&seen, base + y * pitch + x * 4, 4);
+                const bool inside =
+                    x >= covered.x && x < covered.right() && y >= covered.y && y < covered.bottom();
+                std::uint32_t expected = untouched;
+                if (inside) {
+                    const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
+                    const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
+                    ASSERT_TRUE(sx >= c.part.x && sx < c.part.right() && sy >= c.part.y &&
+                                sy < c.part.bottom())
+                        << "output " << x << "," << y << " samples outside the part";
+                    expected = static_cast<std::uint32_t>(sy * c.image.width + sx);
+                }
+                ASSERT_EQ(seen, expected) << "output pixel " << x << "," << y;
+            }
+    }
+}
+
+} // namespace
