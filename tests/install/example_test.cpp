@@ -1,5 +1,7 @@
-// The example game, built against the installed package, played on a private X display:
-// it opens its window, says where its ball is, and the ball follows the arrow keys.
+// The installed programs on a private X display: the example game, built against the
+// installed package, opens its window, says where its ball is, and the ball follows the
+// arrow keys; the installed sample, started through its launcher from another folder,
+// finds its pictures beside it and ends on Esc.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -41,5 +43,37 @@ TEST_F(InstalledExample, TheArrowKeysMoveTheBall) {
     ASSERT_TRUE(moved_x) << "the example wrote no place after the key";
     EXPECT_GT(*moved_x, *start_x);
 }
+
+#ifdef KIVO_INSTALLED_SAMPLE
+class InstalledSample : public RealDesktop {};
+
+TEST_F(InstalledSample, RunsFromWhereItWasInstalledWithItsPictures) {
+    Child sample(KIVO_INSTALLED_SAMPLE, x().display());
+    const auto window = x().find_window("KivoScript", 10s);
+    ASSERT_TRUE(window) << "the sample's window never appeared: " << sample.error_output();
+    const auto place = x().window_geometry(*window);
+    ASSERT_TRUE(place);
+
+    // The walking alien is s01.bmp and s02.bmp: its green in the window means the pictures
+    // beside the program were found.
+    int green = 0;
+    for (int attempt = 0; attempt < 50 && green == 0; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        const auto shot = x().screenshot(picture_directory() + "/installed_sample.png");
+        ASSERT_TRUE(shot);
+        for (int y = std::max(0, place->y); y < std::min(shot->height, place->y + place->height);
+             ++y)
+            for (int x_at = std::max(0, place->x);
+                 x_at < std::min(shot->width, place->x + place->width); ++x_at) {
+                const std::uint32_t p = shot->at(x_at, y);
+                const std::uint32_t r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+                green += g > 140 && r < 190 && b < 140 && g > r;
+            }
+    }
+    EXPECT_GT(green, 0) << "no alien: the sample did not find its pictures";
+    ASSERT_TRUE(x().xdotool({"key", "Escape"}));
+    EXPECT_EQ(sample.wait_for_exit(10s), 0) << sample.error_output();
+}
+#endif
 
 } // namespace

@@ -99,7 +99,8 @@ class TestedSample : public CSampleApp {
 // is closed on its way out and the gate opened, so the run always ends.
 int RunWithPlayer(TestedSample& game, const std::function<void()>& player);
 
-// Waits until the game's window stands with its menu bar and a 640 × 480 client area.
+// Waits until the game's window stands with its menu bar and a 640 × 480 client area, and
+// has had its first paint.
 HWND WaitForGameWindow(TestedSample& game);
 
 // The game's client area as the screen shows it.
