@@ -44,7 +44,9 @@ constexpr int min_row_bytes_for_runs = 1024;
 constexpr int min_sprite_row_bytes = 64;
 
 // True when a keyed copy whose rows have `row_bytes` bytes copies its rectangle's runs.
-constexpr bool sprite_rows_use_runs(int row_bytes) { return row_bytes >= min_sprite_row_bytes; }
+constexpr bool sprite_rows_use_runs(int row_bytes) {
+    return row_bytes >= min_sprite_row_bytes;
+}
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);
 
