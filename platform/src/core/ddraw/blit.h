@@ -22,7 +22,7 @@ void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect&
 
 // Leaves out the source pixels the key names. `runs`, when given, describes `src` under
 // the same key and lets whole opaque runs be copied without looking at each pixel; so
-// does `sprite` for rows of sprite size (see sprite_rows_use_runs), when it holds the runs
+// does `sprite` for rows long enough (see sprite_rows_use_runs), when it holds the runs
 // of exactly `from`. Either is left unused where it does not apply.
 void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
                      const SourceKey& key, const KeyRuns* runs = nullptr,
