@@ -60,14 +60,22 @@ std::string random_text(FuzzedDataProvider& in) {
     return in.ConsumeRandomLengthString(48);
 }
 
+// A size or position in dialog units: mostly one a dialog has, now and then any. A dialog
+// of thousands of units makes a window of the largest size, which costs seconds to paint
+// under the sanitizers; its cutting is tested on its own (tests/wm/size_limits_test.cpp).
+short dialog_units(FuzzedDataProvider& in) {
+    return in.ConsumeProbability<float>() < 0.02f ? in.ConsumeIntegral<short>()
+                                                  : in.ConsumeIntegralInRange<short>(-100, 800);
+}
+
 DialogResource random_dialog(FuzzedDataProvider& in) {
     DialogResource d;
     d.style = in.ConsumeIntegral<DWORD>();
     d.ex_style = in.ConsumeIntegral<DWORD>();
-    d.x = in.ConsumeIntegral<short>();
-    d.y = in.ConsumeIntegral<short>();
-    d.cx = in.ConsumeIntegral<short>();
-    d.cy = in.ConsumeIntegral<short>();
+    d.x = dialog_units(in);
+    d.y = dialog_units(in);
+    d.cx = dialog_units(in);
+    d.cy = dialog_units(in);
     d.caption = random_text(in);
     d.font_face = random_text(in);
     d.font_point_size = in.ConsumeIntegral<WORD>();
@@ -81,10 +89,10 @@ DialogResource random_dialog(FuzzedDataProvider& in) {
         c.id = in.ConsumeIntegral<int>();
         c.style = in.ConsumeIntegral<DWORD>();
         c.ex_style = in.ConsumeIntegral<DWORD>();
-        c.x = in.ConsumeIntegral<short>();
-        c.y = in.ConsumeIntegral<short>();
-        c.cx = in.ConsumeIntegral<short>();
-        c.cy = in.ConsumeIntegral<short>();
+        c.x = dialog_units(in);
+        c.y = dialog_units(in);
+        c.cx = dialog_units(in);
+        c.cy = dialog_units(in);
         d.controls.push_back(std::move(c));
     }
     return d;

@@ -93,7 +93,11 @@ void XDRAW::SetDisplayConfig(int width, int height, int depth, int spriteCount) 
     state.depth = depth;
     state.spriteCount = spriteCount;
     if (InitDirectDraw(nullptr, spriteCount) == 0) {
-        MessageBoxA(kivo::graphics::Window(), kivo::graphics::text::kCannotInitialise,
+        // The error report has destroyed the window by now, and a box cannot be owned by a
+        // window that is gone: the warning then stands on its own.
+        HWND owner = kivo::graphics::Window();
+        if (owner && !IsWindow(owner)) owner = nullptr;
+        MessageBoxA(owner, kivo::graphics::text::kCannotInitialise,
                     kivo::graphics::text::kWarningCaption, MB_OK);
         std::exit(0);
     }

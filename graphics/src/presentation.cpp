@@ -25,8 +25,28 @@ ShowRects CurrentShowRects() {
     return ShowRects{state.geometry.source, state.geometry.screen};
 }
 
+// Surfaces are lost together (a change of the display's mode, a locked screen). The primary
+// surface is restored and the frame dropped; the back, BG and sprite surfaces are restored
+// too, since a lost one would keep every later frame from being composed and shown. A
+// surface that cannot be restored (the display now has another format or size) asks for a
+// rebuild of the whole set at the next Present, which makes it in the display's format and
+// brings the pictures back from their DIB sections.
+void RestoreLostSurfaces() {
+    bool restored = state.primary->Restore() == DD_OK;
+    auto restore = [&restored](IDirectDrawSurface7* surface) {
+        if (surface && surface->IsLost() == DDERR_SURFACELOST && surface->Restore() != DD_OK)
+            restored = false;
+    };
+    restore(state.back);
+    restore(state.bg1);
+    restore(state.bg2);
+    for (int32_t i = 0; i < state.spriteCount && i < XDRAW::kMaxSpriteSurfaces; ++i)
+        restore(state.sprites[i]);
+    if (!restored) state.switchPending.store(1, std::memory_order_release);
+}
+
 // Shows the back surface until the display takes it: "still drawing" waits a
-// millisecond and tries again, a lost primary surface is restored and the frame dropped.
+// millisecond and tries again; lost surfaces are restored and the frame dropped.
 void Show(bool windowed, XDRAW& graphics, bool updateGeometry) {
     for (;;) {
         HRESULT result;
@@ -42,7 +62,7 @@ void Show(bool windowed, XDRAW& graphics, bool updateGeometry) {
             Sleep(1);
             continue;
         }
-        if (result == DDERR_SURFACELOST) state.primary->Restore();
+        if (result == DDERR_SURFACELOST) RestoreLostSurfaces();
         return;
     }
 }

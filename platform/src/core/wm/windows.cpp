@@ -28,6 +28,16 @@ std::shared_ptr<WindowClass> class_named(std::string_view name) {
     return find_class(name);
 }
 
+namespace {
+
+Rect within_size_limits(Rect frame) {
+    frame.width = std::clamp(frame.width, 0, max_window_side);
+    frame.height = std::clamp(frame.height, 0, max_window_side);
+    return frame;
+}
+
+} // namespace
+
 CreateResult create_window(const NewWindow& request) {
     auto queue = current_queue();
     std::lock_guard lock(state().mutex);
@@ -42,7 +52,7 @@ CreateResult create_window(const NewWindow& request) {
     window->title = request.title;
     window->style = request.style & ~style::visible;
     window->ex_style = request.ex_style;
-    window->frame = request.frame;
+    window->frame = within_size_limits(request.frame);
     window->owner = owner;
     window->thread = queue->thread;
     window->queue = queue;
@@ -107,8 +117,7 @@ FrameChange set_frame(std::uintptr_t handle, Rect frame) {
         std::lock_guard lock(state().mutex);
         auto window = find_window(handle);
         if (!window) return change;
-        frame.width = std::max(frame.width, 0);
-        frame.height = std::max(frame.height, 0);
+        frame = within_size_limits(frame);
         change.moved = frame.x != window->frame.x || frame.y != window->frame.y;
         change.sized = frame.width != window->frame.width || frame.height != window->frame.height;
         window->frame = frame;

@@ -17,6 +17,11 @@ namespace kivo::wm {
 enum class WmError { none, bad_parameter, class_exists, no_such_class, bad_window, bad_menu,
                      other_thread };
 
+// The largest width and height a window has: a larger size (a dialog template's, a
+// program's SetWindowPos) is cut to it, so that the window's image, which holds every pixel
+// of the window, stays within what memory and a display can hold.
+inline constexpr int max_window_side = 8192;
+
 struct ClassResult {
     std::uint16_t atom = 0;
     WmError error = WmError::none;
