@@ -47,8 +47,10 @@ TEST(Pacing, AFlatOutLoopRunsAtTheDisplaysRateInBothModes) {
         panel::press_key(VK_F1);
         for (int i = 0; i < 5000 && handled == 0; ++i)
             Sleep(1);
-        for (int i = 0; i < 5000 && self.IsWindowed() != 0; ++i)
-            Sleep(1);
+        // The switch is carried out first, so that its rebuild falls in no counted window.
+        for (int i = 0; i < 5000 && (self.IsWindowed() != 0 || self.AreSurfacesReady() == 0); ++i) {
+            self.Present();
+        }
         fullScreen = FramesPerSecond(self);
         EXPECT_EQ(self.IsWindowed(), 0);
     };
