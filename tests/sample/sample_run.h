@@ -88,7 +88,8 @@ class TestedSample : public CSampleApp {
     }
     void DrawOverlay(IDirectDrawSurface7*) override { gate.Arrive(); }
 
-    int FpsMenuFlag() const { return m_fpsMenuFlag; }
+    // What the frame-rate command last handed to XDRAW, which Present reads; any thread.
+    int FpsDisplay() const { return m_fpsDisplay.load(); }
 
     FrameGate gate;
     std::function<void()> afterInit;
