@@ -344,11 +344,15 @@ class Monkey {
             event_name = "another program to the front";
             panel::activate_other_application();
             break;
-        case Kind::drag_anywhere:
+        case Kind::drag_anywhere: {
+            // In the client area: a drag over the frame may end on the close box, which would
+            // end the run as a click on it does.
             event_name = "drag";
-            panel::drag({pick(frame.left, frame.right), pick(frame.top, frame.bottom)},
-                        {pick(frame.left, frame.right), pick(frame.top, frame.bottom)}, pick(1, 5));
+            const POINT from = panel::client_point(window, pick(0, 639), pick(0, 479));
+            const POINT to = panel::client_point(window, pick(0, 639), pick(0, 479));
+            panel::drag(from, to, pick(1, 5));
             break;
+        }
         }
     }
 
@@ -433,6 +437,7 @@ class Monkey {
 // ---- The watchdog.
 
 void program_answers() {
+    if (!IsWindow(CSystem::GetHwnd())) fail("the main window is gone");
     const long pong_due = app->pongs + 1;
     PostMessageA(CSystem::GetHwnd(), WM_USER, 0, 0);
     wait_for("the window thread handles no messages", [&] { return app->pongs >= pong_due; });
