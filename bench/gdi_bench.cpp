@@ -15,19 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "bench_dib.h"
 #include "bench_report.h"
 #include "platform/gdi.h"
+#include "test_support/dib_context.h"
 
 namespace {
 
 constexpr int width = 640, height = 480;
 
-using kivo::bench::DibContext;
+using kivo::test::DibContext;
 
 // The 24-bit frame every copy reads, filled with noise once.
 DibContext& source() {
-    static DibContext dib(width, height, 24, false);
+    static DibContext dib(width, height, 24);
     static const bool filled = [] {
         std::mt19937 random(7);
         for (int i = 0; i < dib.pitch() * height; ++i) dib.bits()[i] = static_cast<std::uint8_t>(random());
@@ -38,7 +38,7 @@ DibContext& source() {
 }
 
 void bench_bitblt(benchmark::State& state, int bits, bool rgb565) {
-    DibContext dest(width, height, bits, rgb565);
+    DibContext dest(width, height, bits, {.rgb565 = rgb565});
     for (auto _ : state) {
         BitBlt(dest.dc(), 0, 0, width, height, source().dc(), 0, 0, SRCCOPY);
         benchmark::DoNotOptimize(dest.bits());

@@ -14,12 +14,12 @@
 #include <cstdio>
 #include <string>
 
-#include "bench_dib.h"
 #include "bench_report.h"
 #include "core/base/cp932.h"
 #include "core/text/face_names.h"
 #include "core/text/font_matcher.h"
 #include "platform/gdi.h"
+#include "test_support/dib_context.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr int sizes[] = {32, 16};
 constexpr int depths[] = {16, 32}; // RGB565, XRGB8888
 
 void bench_text_out(benchmark::State& state, const Sample& sample, int pixels, int depth) {
-    kivo::bench::DibContext target(width, height, depth, depth == 16);
+    kivo::test::DibContext target(width, height, depth, {.rgb565 = depth == 16});
     if (!target.ok()) {
         state.SkipWithError("no DIB section");
         return;

@@ -22,8 +22,8 @@ function(kivo_add_tests prefix)
         get_filename_component(name ${source} NAME_WE)
         set(target ${prefix}_${name})
         add_executable(${target} ${source})
-        target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_internals GTest::gtest GTest::gmock
-                              GTest::gtest_main)
+        target_link_libraries(${target} PRIVATE ${ARG_LIBS} platform_internals test_support GTest::gtest
+                              GTest::gmock GTest::gtest_main)
         kivo_warnings(${target})
         gtest_discover_tests(${target}
             TEST_PREFIX "${prefix}."

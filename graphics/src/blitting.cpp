@@ -97,25 +97,28 @@ void HalfBlend(const kivo::graphics::SurfaceLock& back, const kivo::graphics::Su
     const DWORD mask = back.colorMask();
     // The surfaces share the display's format; a sprite surface of another one is not mixed.
     if (sprite.colorMask() != mask || sprite.bitsPerPixel() != back.bitsPerPixel()) return;
-    for (int row = 0; row < h; ++row) {
-        unsigned char* to = back.bits() + (y + row) * back.pitch();
-        const unsigned char* from = sprite.bits() + (sy + row) * sprite.pitch();
-        if (mask == 0xFFFF && w % 2 == 0) {
-            blend::Rgb565Pairs(reinterpret_cast<std::uint32_t*>(to) + x / 2,
-                               reinterpret_cast<const std::uint32_t*>(from) + sx / 2,
-                               static_cast<std::size_t>(w / 2), static_cast<std::uint16_t>(key));
-        } else if (mask == 0xFFFF || mask == 0x7FFF) {
-            blend::Pixels16(reinterpret_cast<std::uint16_t*>(to) + x,
-                            reinterpret_cast<const std::uint16_t*>(from) + sx,
-                            static_cast<std::size_t>(w), static_cast<std::uint16_t>(key),
+    blend::Rows rows{back.bits() + y * back.pitch(),      back.pitch(),
+                     sprite.bits() + sy * sprite.pitch(), sprite.pitch(),
+                     static_cast<std::size_t>(w),         h};
+    if (mask == 0xFFFF && w % 2 == 0) {
+        // Pixel pairs: the words that hold x and sx, one pixel to the left when odd.
+        rows.destination += (x / 2) * 4;
+        rows.source += (sx / 2) * 4;
+        rows.count = static_cast<std::size_t>(w / 2);
+        blend::Rgb565PairsRows(rows, static_cast<std::uint16_t>(key));
+    } else if (mask == 0xFFFF || mask == 0x7FFF) {
+        rows.destination += x * 2;
+        rows.source += sx * 2;
+        blend::Pixels16Rows(rows, static_cast<std::uint16_t>(key),
                             mask == 0xFFFF ? 0x7BEF : 0x3DEF);
-        } else if (mask == 0xFFFFFF && bitDepth == 24) {
-            blend::Pixels24(to + 3 * x, from + 3 * sx, static_cast<std::size_t>(w), key);
-        } else if (mask == 0xFFFFFF) {
-            blend::Pixels32(reinterpret_cast<std::uint32_t*>(to) + x,
-                            reinterpret_cast<const std::uint32_t*>(from) + sx,
-                            static_cast<std::size_t>(w), key);
-        }
+    } else if (mask == 0xFFFFFF && bitDepth == 24) {
+        rows.destination += x * 3;
+        rows.source += sx * 3;
+        blend::Pixels24Rows(rows, key);
+    } else if (mask == 0xFFFFFF) {
+        rows.destination += x * 4;
+        rows.source += sx * 4;
+        blend::Pixels32Rows(rows, key);
     }
 }
 

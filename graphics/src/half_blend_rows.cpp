@@ -41,22 +41,22 @@ inline void Store(void* p, __m128i v) {
 // 32 bytes a step where the processor has AVX2; the 16-byte kernels finish the row.
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 
-// 16-bit lanes: halve both with one shift and mask, add, keep the destination where the
-// source equals the key. Pixel pairs in 32-bit words mix the same way (the mask clears the
-// bit a 32-bit shift would carry across), only the key test is by word.
+// 16-bit lanes. With every field's lowest bit cleared both values are even, so their
+// rounded mean is exactly the sum of their halves, ((D >> 1) & mask) + ((S >> 1) & mask).
+// Pixel pairs in 32-bit words mix the same way; only the key test is by word.
 template <bool kPairs>
 __attribute__((target("avx2"))) std::size_t Mix16Avx2(std::uint8_t* destination,
                                                       const std::uint8_t* source, std::size_t bytes,
                                                       std::uint32_t key, std::uint16_t mask) {
     const __m256i keys = kPairs ? _mm256_set1_epi32(static_cast<int>(key))
                                 : _mm256_set1_epi16(static_cast<short>(key));
-    const __m256i half = _mm256_set1_epi16(static_cast<short>(mask));
+    const __m256i even = _mm256_set1_epi16(static_cast<short>(mask << 1));
     std::size_t i = 0;
     for (; i + 32 <= bytes; i += 32) {
         const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(destination + i));
-        const __m256i mixed = _mm256_add_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 1), half),
-                                               _mm256_and_si256(_mm256_srli_epi16(s, 1), half));
+        const __m256i mixed =
+            _mm256_avg_epu16(_mm256_and_si256(d, even), _mm256_and_si256(s, even));
         const __m256i keep = kPairs ? _mm256_cmpeq_epi32(s, keys) : _mm256_cmpeq_epi16(s, keys);
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(destination + i),
                             _mm256_blendv_epi8(mixed, d, keep));
@@ -82,6 +82,38 @@ __attribute__((target("avx2"))) std::size_t Mix32Avx2(std::uint32_t* destination
                             _mm256_blendv_epi8(mixed, d, keep));
     }
     return i;
+}
+
+// Whole rectangles with the row kernel inlined; what a row leaves over goes the plain way.
+template <bool kPairs>
+__attribute__((target("avx2"))) void Mix16RowsAvx2(const Rows& rows, std::uint32_t key,
+                                                   std::uint16_t mask) {
+    const std::size_t bytes = rows.count * (kPairs ? 4 : 2);
+    for (int row = 0; row < rows.rows; ++row) {
+        std::uint8_t* to = rows.destination + row * rows.destinationPitch;
+        const std::uint8_t* from = rows.source + row * rows.sourcePitch;
+        const std::size_t done = Mix16Avx2<kPairs>(to, from, bytes, key, mask);
+        if (done == bytes) continue;
+        if constexpr (kPairs) {
+            Rgb565PairsPlain(reinterpret_cast<std::uint32_t*>(to + done),
+                             reinterpret_cast<const std::uint32_t*>(from + done),
+                             (bytes - done) / 4, static_cast<std::uint16_t>(key));
+        } else {
+            Pixels16Plain(reinterpret_cast<std::uint16_t*>(to + done),
+                          reinterpret_cast<const std::uint16_t*>(from + done), (bytes - done) / 2,
+                          static_cast<std::uint16_t>(key), mask);
+        }
+    }
+}
+
+__attribute__((target("avx2"))) void Mix32RowsAvx2(const Rows& rows, std::uint32_t key) {
+    for (int row = 0; row < rows.rows; ++row) {
+        auto* to = reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch);
+        const auto* from =
+            reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch);
+        const std::size_t done = Mix32Avx2(to, from, rows.count, key);
+        if (done != rows.count) Pixels32Plain(to + done, from + done, rows.count - done, key);
+    }
 }
 #endif
 
@@ -191,6 +223,56 @@ void Pixels24(std::uint8_t* destination, const std::uint8_t* source, std::size_t
         for (int c = 0; c < 3; ++c) {
             destination[c] = static_cast<std::uint8_t>((destination[c] + source[c]) >> 1);
         }
+    }
+}
+
+void Rgb565PairsRows(const Rows& rows, std::uint16_t key) {
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) {
+        Mix16RowsAvx2<true>(rows, key * 0x10001u, 0x7BEF);
+        return;
+    }
+#endif
+    for (int row = 0; row < rows.rows; ++row) {
+        Rgb565Pairs(
+            reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch),
+            reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch),
+            rows.count, key);
+    }
+}
+
+void Pixels16Rows(const Rows& rows, std::uint16_t key, std::uint16_t mask) {
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) {
+        Mix16RowsAvx2<false>(rows, key, mask);
+        return;
+    }
+#endif
+    for (int row = 0; row < rows.rows; ++row) {
+        Pixels16(reinterpret_cast<std::uint16_t*>(rows.destination + row * rows.destinationPitch),
+                 reinterpret_cast<const std::uint16_t*>(rows.source + row * rows.sourcePitch),
+                 rows.count, key, mask);
+    }
+}
+
+void Pixels32Rows(const Rows& rows, std::uint32_t key) {
+#if defined(KIVO_HALF_BLEND_AVX2)
+    if (kHasAvx2) {
+        Mix32RowsAvx2(rows, key);
+        return;
+    }
+#endif
+    for (int row = 0; row < rows.rows; ++row) {
+        Pixels32(reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch),
+                 reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch),
+                 rows.count, key);
+    }
+}
+
+void Pixels24Rows(const Rows& rows, std::uint32_t key) {
+    for (int row = 0; row < rows.rows; ++row) {
+        Pixels24(rows.destination + row * rows.destinationPitch,
+                 rows.source + row * rows.sourcePitch, rows.count, key);
     }
 }
 

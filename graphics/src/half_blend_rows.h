@@ -31,4 +31,19 @@ void Pixels32Plain(std::uint32_t* destination, const std::uint32_t* source, std:
 void Pixels24(std::uint8_t* destination, const std::uint8_t* source, std::size_t pixels,
               std::uint32_t key);
 
+// A rectangle: `rows` rows of `count` pixels (pixel pairs for Rgb565PairsRows), each
+// surface stepped by its own pitch in bytes. The vector kernels' choice is made once.
+struct Rows {
+    std::uint8_t* destination;
+    long destinationPitch;
+    const std::uint8_t* source;
+    long sourcePitch;
+    std::size_t count;
+    int rows;
+};
+void Rgb565PairsRows(const Rows& rows, std::uint16_t key);
+void Pixels16Rows(const Rows& rows, std::uint16_t key, std::uint16_t mask);
+void Pixels32Rows(const Rows& rows, std::uint32_t key);
+void Pixels24Rows(const Rows& rows, std::uint32_t key);
+
 } // namespace kivo::graphics::blend

@@ -129,7 +129,9 @@ WORD XDRAW::ColorTo16(COLORREF color, int colorBits) {
 
 void XDRAW::ApplyBrightness() {
     const int level = std::clamp(m_brightness, 0, 256);
-    if (level == 256 || m_bitDepth < 16 || !kivo::graphics::SurfacesBuilt()) return;
+    if (level == 256 || state.depth < 16 || m_bitDepth < 16 || !kivo::graphics::SurfacesBuilt()) {
+        return;
+    }
     kivo::graphics::SurfaceLock back(state.back, DDLOCK_WAIT);
     if (!back.locked()) return;
     KeepBackDibInStep(back);

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "test_window.h"
+#include "test_support/plain_window.h"
 #include "testing/ddraw_panel.h"
 
 namespace {
@@ -13,7 +13,7 @@ namespace panel = kivo::testing::ddraw;
 class FullScreen : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = make_test_window(0, 0, 640, 480);
+        window = kivo::test::make_plain_window({0, 0, 640, 480});
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
     }

@@ -8,7 +8,7 @@
 
 #include "platform/ddraw.h"
 #include "platform/gdi.h"
-#include "test_window.h"
+#include "test_support/plain_window.h"
 #include "testing/ddraw_panel.h"
 #include "testing/live_objects.h"
 
@@ -49,7 +49,7 @@ DDSURFACEDESC2 flipping_desc() {
 class PlannedFailure : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = make_test_window(0, 0, 64, 48);
+        window = kivo::test::make_plain_window({0, 0, 64, 48});
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(
             DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
@@ -269,7 +269,7 @@ TEST_F(PlannedFailure, EveryDisplayModeCanBeRefused) {
 }
 
 TEST(LiveObjects, EachKindIsCountedWhileItLivesAndNotAfter) {
-    HWND window = make_test_window(0, 0, 32, 32);
+    HWND window = kivo::test::make_plain_window({0, 0, 32, 32});
     ASSERT_NE(window, nullptr);
     IDirectDraw7* dd = nullptr;
     struct Case {
@@ -323,8 +323,8 @@ TEST(LiveObjects, EachKindIsCountedWhileItLivesAndNotAfter) {
          {.clippers = 1}},
         {"owned window",
          [&] {
-             owned = CreateWindowExA(0, "DirectDrawTestWindow", "", WS_POPUP, 0, 0, 8, 8, window,
-                                     nullptr, GetModuleHandleA(nullptr), nullptr);
+             owned = CreateWindowExA(0, kivo::test::plain_window_class(), "", WS_POPUP, 0, 0, 8, 8,
+                                     window, nullptr, GetModuleHandleA(nullptr), nullptr);
          },
          [&] { DestroyWindow(owned); },
          {.windows = 1}},

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "test_window.h"
+#include "test_support/plain_window.h"
 #include "testing/ddraw_panel.h"
 #include "testing/wm_panel.h"
 
@@ -23,7 +23,7 @@ enum class Show { window_blit, front_buffer_blit_fast, flip };
 class Pacing : public ::testing::TestWithParam<Show> {
   protected:
     void SetUp() override {
-        window = make_test_window(0, 0, 640, 480);
+        window = kivo::test::make_plain_window({0, 0, 640, 480});
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(
             DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),

@@ -6,7 +6,7 @@
 
 #include "core/base/handle_table.h"
 #include "core/wm/window_image.h"
-#include "test_window.h"
+#include "test_support/plain_window.h"
 #include "testing/ddraw_panel.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::uint32_t client_pixel(HWND window, int x, int y) {
 class Desktop : public ::testing::Test {
   protected:
     void SetUp() override {
-        window = make_test_window(100, 50, 64, 32);
+        window = kivo::test::make_plain_window({100, 50, 164, 82});
         ASSERT_NE(window, nullptr);
         ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
         ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
@@ -87,7 +87,8 @@ TEST_F(Desktop, TheClipperCutsABlitToItsWindowsClientArea) {
 
 TEST_F(Desktop, ACoveredPartOfTheWindowIsLeftAlone) {
     clip_to(window);
-    HWND cover = make_test_window(132, 50, 64, 16); // over the right half of the top rows
+    HWND cover =
+        kivo::test::make_plain_window({132, 50, 196, 66}); // over the right half of the top rows
     ASSERT_NE(cover, nullptr);
     std::uint32_t before = client_pixel(window, 40, 5);
     RECT on_screen{100, 50, 164, 82};

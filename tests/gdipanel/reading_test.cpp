@@ -10,7 +10,7 @@ namespace {
 
 using namespace kivo::panel;
 using gdipanel_test::fill_client;
-using gdipanel_test::shown_window;
+using kivo::test::make_plain_window;
 
 constexpr COLORREF red = RGB(255, 0, 0);
 constexpr COLORREF blue = RGB(0, 0, 255);
@@ -18,7 +18,7 @@ constexpr COLORREF green = RGB(0, 160, 0);
 
 TEST(WindowReading, SeesWhatItsContextDrew) {
     // A framed window, so the client area sits inside the image and not at its corner.
-    HWND window = shown_window({100, 100, 400, 300}, WS_OVERLAPPEDWINDOW);
+    HWND window = make_plain_window({100, 100, 400, 300}, WS_OVERLAPPEDWINDOW);
     fill_client(window, {10, 10, 50, 30}, green);
     HDC dc = GetDC(window);
     SetPixel(dc, 0, 0, red);
@@ -60,8 +60,8 @@ TEST(WindowReading, SeesWhatItsContextDrew) {
 class DesktopReading : public ::testing::Test {
   protected:
     void SetUp() override {
-        lower = shown_window({100, 100, 300, 250});
-        upper = shown_window({200, 150, 400, 300});
+        lower = make_plain_window({100, 100, 300, 250});
+        upper = make_plain_window({200, 150, 400, 300});
         fill_client(lower, {0, 0, 200, 150}, red);
         fill_client(upper, {0, 0, 200, 150}, blue);
     }
@@ -116,7 +116,7 @@ TEST_F(DesktopReading, IsCutToTheDesktop) {
 
 TEST(DesktopEdges, WindowPartlyOffTheDesktopIsCut) {
     const int width = GetSystemMetrics(SM_CXSCREEN);
-    HWND window = shown_window({width - 20, -10, width + 30, 40});
+    HWND window = make_plain_window({width - 20, -10, width + 30, 40});
     fill_client(window, {0, 0, 50, 50}, green);
     EXPECT_EQ(desktop_pixel({width - 1, 0}), green);
     EXPECT_EQ(desktop_pixel({width - 20, 39}), green);
@@ -137,7 +137,7 @@ class DcReading : public ::testing::TestWithParam<LayoutCase> {};
 
 TEST_P(DcReading, AgreesWithGetPixel) {
     const LayoutCase c = GetParam();
-    gdipanel_test::DibContext dib(7, 5, c.bits, c.bottom_up);
+    kivo::test::DibContext dib(7, 5, c.bits, {.bottom_up = c.bottom_up});
     ASSERT_TRUE(dib.ok());
     RECT band{0, 0, 7, 2};
     HBRUSH brush = CreateSolidBrush(RGB(200, 100, 50));
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, DcReading,
                          [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DcReading, WindowContextReadsTheWholeImageAndDeadHandlesNothing) {
-    HWND window = shown_window({10, 10, 110, 60}, WS_OVERLAPPEDWINDOW);
+    HWND window = make_plain_window({10, 10, 110, 60}, WS_OVERLAPPEDWINDOW);
     fill_client(window, {0, 0, 5, 5}, green);
     HDC dc = GetDC(window);
     auto image = read_dc(dc);

@@ -19,7 +19,7 @@ struct Outcome {
 };
 
 void draw_rounds(COLORREF base, Outcome& outcome) {
-    gdipanel_test::DibContext dib(64, 32, 32);
+    kivo::test::DibContext dib(64, 32, 32);
     if (!dib.ok()) return;
     SetBkMode(dib.dc(), TRANSPARENT);
     SetTextColor(dib.dc(), RGB(0, 0, 0));
@@ -54,7 +54,7 @@ TEST(ConcurrentDrawing, TwoThreadsTwoMemoryContexts) {
 }
 
 TEST(ConcurrentDrawing, ReadingAContextWhileAnotherThreadFillsIt) {
-    gdipanel_test::DibContext dib(64, 64, 16);
+    kivo::test::DibContext dib(64, 64, 16);
     ASSERT_TRUE(dib.ok());
     std::atomic<bool> done{false};
     std::thread drawer([&] {

@@ -2,6 +2,8 @@
 // lengths and alignments with keys sprinkled in.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -57,6 +59,75 @@ TEST(HalfBlendRows, VectorKernelsMatchThePlainOnes) {
         blend::Pixels32(vector.data() + offset, source.data() + offset, length, key24);
         blend::Pixels32Plain(plain.data() + offset, source.data() + offset, length, key24);
         EXPECT_EQ(vector, plain) << "32-bit";
+    }
+}
+
+// Rectangles of random size and place inside two surfaces of their own pitches.
+TEST(HalfBlendRows, RectanglesMatchThePlainRowsOnRandomRectangles) {
+    std::mt19937 random(77);
+    constexpr long kPitch = 1288; // a row of 640 16-bit pixels and some padding
+    constexpr long kSourcePitch = 2600;
+    for (int round = 0; round < 200; ++round) {
+        const int bytesPerPixel = std::array{2, 2, 3, 4}[random() % 4];
+        const size_t count = random() % (1280 / static_cast<size_t>(bytesPerPixel) / 2 + 1);
+        const int rows = static_cast<int>(random() % 20);
+        const size_t x = random() % 16;
+        const auto key = static_cast<uint32_t>(random() & (bytesPerPixel == 2 ? 0xFFFF : 0xFFFFFF));
+        std::vector<uint8_t> source(static_cast<size_t>(kSourcePitch * 20));
+        for (uint8_t& b : source)
+            b = static_cast<uint8_t>(random());
+        for (int row = 0; row < rows; ++row) { // sprinkle keys
+            for (size_t i = 0; i < count; i += 3) {
+                std::memcpy(&source[static_cast<size_t>(row * kSourcePitch) +
+                                    (x + i) * static_cast<size_t>(bytesPerPixel)],
+                            &key, static_cast<size_t>(bytesPerPixel));
+            }
+        }
+        std::vector<uint8_t> vector(static_cast<size_t>(kPitch * 20));
+        for (uint8_t& b : vector)
+            b = static_cast<uint8_t>(random());
+        std::vector<uint8_t> plain = vector;
+        const size_t at = x * static_cast<size_t>(bytesPerPixel);
+        const blend::Rows rect{vector.data() + at, kPitch, source.data() + at,
+                               kSourcePitch,       count,  rows};
+        for (int row = 0; row < rows; ++row) {
+            uint8_t* to = plain.data() + at + static_cast<size_t>(row * kPitch);
+            const uint8_t* from = source.data() + at + static_cast<size_t>(row * kSourcePitch);
+            if (bytesPerPixel == 2) {
+                blend::Pixels16Plain(reinterpret_cast<uint16_t*>(to),
+                                     reinterpret_cast<const uint16_t*>(from), count,
+                                     static_cast<uint16_t>(key), 0x7BEF);
+            } else if (bytesPerPixel == 3) {
+                blend::Pixels24(to, from, count, key);
+            } else {
+                blend::Pixels32Plain(reinterpret_cast<uint32_t*>(to),
+                                     reinterpret_cast<const uint32_t*>(from), count, key);
+            }
+        }
+        if (bytesPerPixel == 2) blend::Pixels16Rows(rect, static_cast<uint16_t>(key), 0x7BEF);
+        if (bytesPerPixel == 3) blend::Pixels24Rows(rect, key);
+        if (bytesPerPixel == 4) blend::Pixels32Rows(rect, key);
+        EXPECT_EQ(vector, plain) << "round " << round << ", " << bytesPerPixel << " bytes";
+
+        // The same rectangle as pixel pairs.
+        if (bytesPerPixel == 2 && count % 2 == 0) {
+            std::vector<uint8_t> pairs(static_cast<size_t>(kPitch * 20), 0x5A);
+            std::vector<uint8_t> pairsPlain = pairs;
+            const size_t wordAt = (x / 2) * 4;
+            blend::Rgb565PairsRows(blend::Rows{pairs.data() + wordAt, kPitch,
+                                               source.data() + wordAt, kSourcePitch, count / 2,
+                                               rows},
+                                   static_cast<uint16_t>(key));
+            for (int row = 0; row < rows; ++row) {
+                blend::Rgb565PairsPlain(
+                    reinterpret_cast<uint32_t*>(pairsPlain.data() + wordAt +
+                                                static_cast<size_t>(row * kPitch)),
+                    reinterpret_cast<const uint32_t*>(source.data() + wordAt +
+                                                      static_cast<size_t>(row * kSourcePitch)),
+                    count / 2, static_cast<uint16_t>(key));
+            }
+            EXPECT_EQ(pairs, pairsPlain) << "round " << round << ", pairs";
+        }
     }
 }
 

@@ -188,6 +188,21 @@ TEST(Brightness, FollowsTheSurfaceNotTheConfiguredDepth) {
         16);
 }
 
+// A display configured below 16 bits never gets the pass, whatever its surfaces hold; its
+// back DIB is made with a full table of palette indexes.
+TEST(Brightness, NeverRunsAtADisplayDepthOf8) {
+    RunAt(
+        32, false,
+        [](GraphicsApp& self) {
+            EXPECT_EQ(self.GetDisplayDepth(), 8);
+            gfxtest::Fill(self.GetBackSurface(), 0xFFFFFF);
+            self.m_brightness = 0;
+            self.ApplyBrightness();
+            EXPECT_EQ(Pixel(self.GetBackSurface(), 0, 0), 0xFFFFFFu);
+        },
+        8);
+}
+
 TEST(Brightness, PresentAppliesItToEveryComposedFrame) {
     RunAt(16, false, [](GraphicsApp& self) {
         self.FillBox(0, 0, 640, 480, RGB(255, 255, 255), XDRAW_BG2);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "core/wm/look/system_colors.h"
 #include "testing/gdi_png.h"
 
 #ifndef KIVO_LOOK_REFERENCE_DIR
@@ -11,11 +12,25 @@
 
 namespace look_test {
 
+kivo::panel::ScreenshotTolerance screenshot_tolerance() {
+    namespace colors = kivo::wm::look::colors;
+    kivo::panel::ScreenshotTolerance tolerance;
+    for (const std::uint32_t color :
+         {colors::desktop, colors::active_caption, colors::inactive_caption, colors::caption_text,
+          colors::inactive_caption_text, colors::face, colors::light, colors::highlight,
+          colors::shadow, colors::dark_shadow, colors::window_frame, colors::text,
+          colors::gray_text, colors::selection, colors::selection_text, colors::window})
+        tolerance.flat_colors.push_back(kivo::panel::Rgba::from_colorref(color));
+    return tolerance;
+}
+
 std::string compare_with_reference(const kivo::panel::RgbaImage& actual, const std::string& name,
-                                   kivo::panel::Tolerance tolerance) {
+                                   const kivo::panel::ScreenshotTolerance& tolerance) {
     const std::string reference = std::string(KIVO_LOOK_REFERENCE_DIR) + "/" + name + ".png";
-    if (const char* update = std::getenv("KIVO_UPDATE_REFERENCES"); update && std::string(update) == "1")
-        return kivo::panel::save_png(reference, actual) ? std::string() : "cannot write " + reference;
+    if (const char* update = std::getenv("KIVO_UPDATE_REFERENCES");
+        update && std::string(update) == "1")
+        return kivo::panel::save_png(reference, actual) ? std::string()
+                                                        : "cannot write " + reference;
     const std::filesystem::path output = std::filesystem::current_path() / "look_output";
     std::filesystem::create_directories(output);
     const std::string stem = (output / name).string();
@@ -24,7 +39,8 @@ std::string compare_with_reference(const kivo::panel::RgbaImage& actual, const s
         kivo::panel::save_png(stem + ".actual.png", actual);
         return "no reference " + reference + "; the picture is in " + stem + ".actual.png";
     }
-    const auto comparison = kivo::panel::compare_and_save(actual, *expected, tolerance, stem);
+    const auto comparison =
+        kivo::panel::compare_screenshots_and_save(actual, *expected, tolerance, stem);
     return comparison.matches ? std::string() : comparison.describe();
 }
 

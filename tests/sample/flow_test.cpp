@@ -60,7 +60,7 @@ TEST(Flow, GreyItemsCannotBeChosenAndTheirCommandsDoNothing) {
         ASSERT_TRUE(FramesGoBy(3));
         EXPECT_TRUE(IsWindow(window));
         EXPECT_EQ(game.IsWindowed(), 1);
-        EXPECT_EQ(game.FpsMenuFlag(), 0);
+        EXPECT_EQ(game.FpsDisplay(), 0);
         EXPECT_EQ(ClientRect(window).right, 640);
         EXPECT_EQ(panel::wait_for_window("#32770", 200ms), std::nullopt);
         EndWith(kExit, window);
@@ -82,10 +82,10 @@ TEST(Flow, TheFrameRateCommandShowsTheCounterAndHidesItAgain) {
 
         ASSERT_EQ(panel::choose_menu_command(window, kFrameRate), panel::MenuChoice::chosen);
         EXPECT_TRUE(panel::wait_until([&] { return CaptionTextArea(window) != plain; }, kPatience));
-        EXPECT_EQ(game.FpsMenuFlag(), 1);
+        EXPECT_EQ(game.FpsDisplay(), 1);
 
         ASSERT_EQ(panel::choose_menu_command(window, kFrameRate), panel::MenuChoice::chosen);
-        EXPECT_TRUE(panel::wait_until([&] { return game.FpsMenuFlag() == 0; }, kPatience));
+        EXPECT_TRUE(panel::wait_until([&] { return game.FpsDisplay() == 0; }, kPatience));
         ASSERT_TRUE(FramesGoBy(2));
         SetWindowPos(window, nullptr, 0, 0, 0, 0,
                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);

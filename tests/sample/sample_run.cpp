@@ -32,10 +32,13 @@ HWND WaitForGameWindow(TestedSample&) {
         [&] {
             window = CSystem::GetHwnd();
             RECT client{};
-            return window && GetMenu(window) && GetClientRect(window, &client) &&
-                   client.right == 640 && client.bottom == 480;
+            return window && IsWindowVisible(window) && GetMenu(window) &&
+                   GetClientRect(window, &client) && client.right == 640 && client.bottom == 480;
         },
         kPatience);
+    // The window's first paint erases the client area to the class's white; it is done
+    // here, so that it cannot come after a frame the test reads.
+    if (window) UpdateWindow(window);
     return window;
 }
 

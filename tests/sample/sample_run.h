@@ -88,7 +88,8 @@ class TestedSample : public CSampleApp {
     }
     void DrawOverlay(IDirectDrawSurface7*) override { gate.Arrive(); }
 
-    int FpsMenuFlag() const { return m_fpsMenuFlag; }
+    // What the frame-rate command last handed to XDRAW, which Present reads; any thread.
+    int FpsDisplay() const { return m_fpsDisplay.load(); }
 
     FrameGate gate;
     std::function<void()> afterInit;
@@ -99,7 +100,8 @@ class TestedSample : public CSampleApp {
 // is closed on its way out and the gate opened, so the run always ends.
 int RunWithPlayer(TestedSample& game, const std::function<void()>& player);
 
-// Waits until the game's window stands with its menu bar and a 640 × 480 client area.
+// Waits until the game's window stands with its menu bar and a 640 × 480 client area, and
+// has had its first paint.
 HWND WaitForGameWindow(TestedSample& game);
 
 // The game's client area as the screen shows it.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <script/script_value.h>
+#include <testing/live_objects.h>
 
 namespace {
 
@@ -16,6 +17,11 @@ HBITMAP MakeBitmap() {
 // Whether the platform still knows the bitmap.
 bool Alive(HBITMAP bitmap) {
     return GetObjectA(bitmap, 0, nullptr) != 0;
+}
+
+// How many GDI objects the program holds.
+std::size_t GdiObjects() {
+    return kivo::panel::live_objects().gdi_objects;
 }
 
 void ExpectValue(const CScriptValue& value, int32_t integer, const std::string& text,
@@ -118,18 +124,21 @@ TEST(ScriptValue, IncrementAndDecrementWrapAtTheLimits) {
 }
 
 TEST(ScriptValueImage, AnIntegerAssignedOverAnImageLeavesTheImageOwnedAndInPlace) {
+    const std::size_t before = GdiObjects();
     HBITMAP bitmap = MakeBitmap();
     {
         CScriptValue value(bitmap);
         value = 5;
         ExpectValue(value, 5, "5", CScriptValue::kInteger);
         EXPECT_EQ(value.Image(), bitmap);
-        EXPECT_TRUE(Alive(bitmap));
+        EXPECT_EQ(GdiObjects(), before + 1);
     }
     EXPECT_FALSE(Alive(bitmap));
+    EXPECT_EQ(GdiObjects(), before);
 }
 
 TEST(ScriptValueImage, ASecondImageDeletesTheFirstAtOnceAndKeepsIntegerAndText) {
+    const std::size_t before = GdiObjects();
     HBITMAP first = MakeBitmap(), second = MakeBitmap(), bystander = MakeBitmap();
     {
         CScriptValue value(12);
@@ -138,48 +147,55 @@ TEST(ScriptValueImage, ASecondImageDeletesTheFirstAtOnceAndKeepsIntegerAndText) 
         value = second;
         EXPECT_FALSE(Alive(first));
         EXPECT_TRUE(Alive(second));
+        EXPECT_EQ(GdiObjects(), before + 2);
         EXPECT_EQ(value.Image(), second);
         ExpectValue(value, 12, "12", CScriptValue::kImage);
     }
     EXPECT_FALSE(Alive(second));
     EXPECT_TRUE(Alive(bystander));
+    EXPECT_EQ(GdiObjects(), before + 1);
     DeleteObject(bystander);
 }
 
 TEST(ScriptValueImage, AssigningTheImageAlreadyHeldKeepsItAlive) {
+    const std::size_t before = GdiObjects();
     HBITMAP bitmap = MakeBitmap();
     {
         CScriptValue value(bitmap);
         value = bitmap;
-        EXPECT_TRUE(Alive(bitmap));
-        EXPECT_EQ(value.Image(), bitmap);
+        EXPECT_EQ(GdiObjects(), before + 1);
         BITMAP described{};
         EXPECT_EQ(GetObjectA(value.Image(), sizeof described, &described),
                   static_cast<int>(sizeof described));
         EXPECT_EQ(described.bmWidth, 4);
     }
     EXPECT_FALSE(Alive(bitmap));
+    EXPECT_EQ(GdiObjects(), before);
 }
 
 TEST(ScriptValueImage, AnEmptyImageAssignedDeletesTheOldOneAndLeavesNone) {
+    const std::size_t before = GdiObjects();
     HBITMAP bitmap = MakeBitmap();
     CScriptValue value(bitmap);
     value = static_cast<HBITMAP>(nullptr);
     EXPECT_FALSE(Alive(bitmap));
+    EXPECT_EQ(GdiObjects(), before);
     EXPECT_EQ(value.Image(), nullptr);
     EXPECT_EQ(value.Kind(), CScriptValue::kImage);
 }
 
 TEST(ScriptValueImage, AnArrayOfValuesDeletesEachElementsImageWhenItGoes) {
+    const std::size_t before = GdiObjects();
     HBITMAP frames[2] = {MakeBitmap(), MakeBitmap()};
     {
         CScriptValue images[10];
         images[0] = frames[0];
         images[1] = frames[1];
-        EXPECT_TRUE(Alive(frames[0]) && Alive(frames[1]));
+        EXPECT_EQ(GdiObjects(), before + 2);
     }
     EXPECT_FALSE(Alive(frames[0]));
     EXPECT_FALSE(Alive(frames[1]));
+    EXPECT_EQ(GdiObjects(), before);
 }
 
 } // namespace

@@ -259,6 +259,9 @@ void Child::read_output(int fd, bool is_stdout) {
         m_changed.notify_all();
     }
     close(fd);
+    std::lock_guard lock(m_mutex);
+    ++m_streams_ended;
+    m_changed.notify_all();
 }
 
 std::optional<std::string> Child::wait_for_line(const std::string& prefix,
@@ -289,6 +292,10 @@ std::optional<int> Child::wait_for_exit(std::chrono::milliseconds timeout) {
         int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
             m_exit_code = exit_code_of(status);
+            // What the program wrote last may still be in the pipes: read it all before
+            // telling of the end (a while at most, in case a program of its own holds them).
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, 2s, [&] { return m_streams_ended == 2; });
             return m_exit_code;
         }
         std::this_thread::sleep_for(10ms);

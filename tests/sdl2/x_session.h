@@ -94,6 +94,7 @@ class Child {
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::vector<std::string> m_lines;
+    int m_streams_ended = 0; // standard output and error read to their end
     std::string m_errors;
     std::thread m_out_reader, m_err_reader;
 };

@@ -22,7 +22,7 @@ void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect&
 
 // Leaves out the source pixels the key names. `runs`, when given, describes `src` under
 // the same key and lets whole opaque runs be copied without looking at each pixel; so
-// does `sprite` for rows of sprite size (see sprite_rows_use_runs), when it holds the runs
+// does `sprite` for rows long enough (see sprite_rows_use_runs), when it holds the runs
 // of exactly `from`. Either is left unused where it does not apply.
 void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const Rect& from,
                      const SourceKey& key, const KeyRuns* runs = nullptr,
@@ -44,7 +44,9 @@ constexpr int min_row_bytes_for_runs = 1024;
 constexpr int min_sprite_row_bytes = 64;
 
 // True when a keyed copy whose rows have `row_bytes` bytes copies its rectangle's runs.
-constexpr bool sprite_rows_use_runs(int row_bytes) { return row_bytes >= min_sprite_row_bytes; }
+constexpr bool sprite_rows_use_runs(int row_bytes) {
+    return row_bytes >= min_sprite_row_bytes;
+}
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);
 

@@ -727,13 +727,117 @@ bool has_avx2() {
     return __builtin_cpu_supports("avx2");
 }
 
+// ---- AVX-512 (byte and word masks on 256-bit vectors) -----------------------------------
+
+#define KIVO_AVX512 __attribute__((target("avx2,avx512f,avx512bw,avx512vl")))
+#define KIVO_AVX512_INLINE                                                                         \
+    __attribute__((target("avx2,avx512f,avx512bw,avx512vl"), always_inline)) inline
+
+// Keyed copies by masked stores: only the opaque pixels are written, and the destination
+// is never read, so a small sprite's rows cost no wait for destination memory (the blend
+// of the AVX2 set reads every destination vector it writes). A row's last pixels are one
+// more vector whose load and store are cut to the row by the same mask.
+template <typename P, bool Masked>
+KIVO_AVX512_INLINE __mmask16 opaque_lanes_avx512(__m256i s, __m256i m, __m256i k, __mmask16 lanes) {
+    if constexpr (Masked) s = _mm256_and_si256(s, m);
+    if constexpr (sizeof(P) == 2)
+        return _mm256_mask_cmpneq_epi16_mask(lanes, s, k);
+    else
+        return static_cast<__mmask16>(
+            _mm256_mask_cmpneq_epi32_mask(static_cast<__mmask8>(lanes), s, k));
+}
+
+template <typename P> KIVO_AVX512_INLINE __m256i load_lanes_avx512(const P* src, __mmask16 lanes) {
+    if constexpr (sizeof(P) == 2)
+        return _mm256_maskz_loadu_epi16(lanes, src);
+    else
+        return _mm256_maskz_loadu_epi32(static_cast<__mmask8>(lanes), src);
+}
+
+template <typename P>
+KIVO_AVX512_INLINE void store_lanes_avx512(P* dst, __mmask16 lanes, __m256i v) {
+    if constexpr (sizeof(P) == 2)
+        _mm256_mask_storeu_epi16(dst, lanes, v);
+    else
+        _mm256_mask_storeu_epi32(dst, static_cast<__mmask8>(lanes), v);
+}
+
+template <typename P, bool Masked>
+KIVO_AVX512_INLINE void keyed_row_avx512(P* dst, const P* src, int count, __m256i k, __m256i m) {
+    constexpr int per = 32 / sizeof(P);
+    constexpr __mmask16 all = static_cast<__mmask16>((1u << per) - 1);
+    int i = 0;
+    for (; i + per <= count; i += per) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        store_lanes_avx512(dst + i, opaque_lanes_avx512<P, Masked>(s, m, k, all), s);
+    }
+    if (i < count) {
+        const auto rest = static_cast<__mmask16>((1u << (count - i)) - 1);
+        const __m256i s = load_lanes_avx512(src + i, rest);
+        store_lanes_avx512(dst + i, opaque_lanes_avx512<P, Masked>(s, m, k, rest), s);
+    }
+}
+
+template <typename P, bool Masked>
+KIVO_AVX512_INLINE void keyed_rows_avx512(std::uint8_t* d, std::ptrdiff_t dp, const std::uint8_t* s,
+                                          std::ptrdiff_t sp, int w, int h, P key, P mask) {
+    const __m256i k = splat_avx2(key), m = splat_avx2(mask);
+    for (int y = 0; y < h; ++y)
+        keyed_row_avx512<P, Masked>(reinterpret_cast<P*>(d + dp * y),
+                                    reinterpret_cast<const P*>(s + sp * y), w, k, m);
+}
+
+template <typename P>
+KIVO_AVX512_INLINE void keyed_block_avx512(std::uint8_t* d, std::ptrdiff_t dp,
+                                           const std::uint8_t* s, std::ptrdiff_t sp, int w, int h,
+                                           P key, P mask) {
+    if (mask == static_cast<P>(~P{0}))
+        keyed_rows_avx512<P, false>(d, dp, s, sp, w, h, key, mask);
+    else
+        keyed_rows_avx512<P, true>(d, dp, s, sp, w, h, key, mask);
+}
+
+template <typename P>
+KIVO_AVX512_INLINE void keyed_avx512(P* dst, const P* src, int count, P key, P mask) {
+    keyed_block_avx512<P>(reinterpret_cast<std::uint8_t*>(dst), 0,
+                          reinterpret_cast<const std::uint8_t*>(src), 0, count, 1, key, mask);
+}
+
+// As Avx2Entry, for the kernels that use AVX-512 instructions.
+template <auto Body> struct Avx512Entry;
+template <typename... Args, void (*Body)(Args...)> struct Avx512Entry<Body> {
+    KIVO_AVX512 static void run(Args... args) {
+        Body(args...);
+        _mm256_zeroupper();
+    }
+};
+
+// The AVX2 set with the keyed copies by masked stores.
+constexpr RowKernels avx512_kernels = [] {
+    RowKernels k = avx2_kernels;
+    k.name = "avx512";
+    k.keyed16 = Avx512Entry<keyed_avx512<std::uint16_t>>::run;
+    k.keyed32 = Avx512Entry<keyed_avx512<std::uint32_t>>::run;
+    k.keyed_block16 = Avx512Entry<keyed_block_avx512<std::uint16_t>>::run;
+    k.keyed_block32 = Avx512Entry<keyed_block_avx512<std::uint32_t>>::run;
+    return k;
+}();
+
+bool has_avx512() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+           __builtin_cpu_supports("avx512vl");
+}
+
 #endif // KIVO_X86
 
 } // namespace
 
 const RowKernels& row_kernels() {
 #if KIVO_X86
-    static const RowKernels& chosen = has_avx2() ? avx2_kernels : sse2_kernels;
+    static const RowKernels& chosen = has_avx512() ? avx512_kernels
+                                      : has_avx2() ? avx2_kernels
+                                                   : sse2_kernels;
     return chosen;
 #else
     return plain_kernels;
@@ -745,6 +849,7 @@ std::vector<const RowKernels*> available_row_kernels() {
 #if KIVO_X86
     sets.push_back(&sse2_kernels);
     if (has_avx2()) sets.push_back(&avx2_kernels);
+    if (has_avx512()) sets.push_back(&avx512_kernels);
 #endif
     return sets;
 }

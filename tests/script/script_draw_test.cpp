@@ -10,6 +10,7 @@
 #include <graphics/xdraw.h>
 #include <input/input.h>
 #include <script/script_draw.h>
+#include <testing/live_objects.h>
 #include <testing/wm_panel.h>
 
 namespace {
@@ -78,6 +79,8 @@ TEST(ImageCache, HandsOutSlotsInOrderAndAnEleventhImageTakesSlotZero) {
     std::vector<HBITMAP> images;
     for (int i = 0; i < 11; ++i)
         images.push_back(MakeBitmap(2, 2, kRed));
+    // The cache only refers to its images: replacing one deletes nothing.
+    const std::size_t held = kivo::panel::live_objects().gdi_objects;
     for (int i = 0; i < 10; ++i)
         draw.DrawImage(images[i], 0, 0);
     for (int i = 0; i < 10; ++i)
@@ -92,6 +95,7 @@ TEST(ImageCache, HandsOutSlotsInOrderAndAnEleventhImageTakesSlotZero) {
     // Drawing a cached image hands out no slot.
     draw.DrawImage(images[0], 5, 5);
     EXPECT_EQ(draw.CacheImage(images[2]), 2);
+    EXPECT_EQ(kivo::panel::live_objects().gdi_objects, held);
     for (HBITMAP image : images)
         DeleteObject(image);
 }
