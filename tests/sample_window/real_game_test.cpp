@@ -129,8 +129,9 @@ TEST_F(RealGame, TheRealPointerWalksTheAlienAbout) {
 }
 
 // F1 fills the screen with the game, enlarged twice with its shape kept (bands of 32 rows
-// above and below on a 1280 × 1024 screen); F1 again gives back the window where it was, at
-// its size, with the game running in it.
+// above and below on a 1280 × 1024 screen); F1 again gives back the window at its size,
+// with the game running in it, at the top-left corner it had in full screen (the window
+// covered the program's screen there).
 TEST_F(RealGame, F1GoesToTheFullScreenAndBack) {
     PointAt(320, 240);
     ASSERT_TRUE(x().xdotool({"key", "F1"}));
@@ -160,14 +161,46 @@ TEST_F(RealGame, F1GoesToTheFullScreenAndBack) {
     ASSERT_TRUE(again);
     auto back = x().window_geometry(m_id);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->x, m_window.x);
-    EXPECT_EQ(back->y, m_window.y);
+    EXPECT_EQ(back->x, 0);
+    EXPECT_EQ(back->y, 0);
     EXPECT_EQ(back->width, m_window.width);
     EXPECT_EQ(back->height, m_window.height);
-    EXPECT_GT(Count(*again, m_clientX, m_clientY, kClientWidth, kClientHeight, StarYellow),
-              25 * 20);
-    EXPECT_EQ(Count(*again, m_clientX + kClientWidth + 40, m_clientY, 200, 400, StarYellow), 0)
+    const int clientX = m_clientX - m_window.x;
+    const int clientY = m_clientY - m_window.y;
+    EXPECT_GT(Count(*again, clientX, clientY, kClientWidth, kClientHeight, StarYellow), 25 * 20);
+    EXPECT_EQ(Count(*again, clientX + kClientWidth + 40, clientY, 200, 400, StarYellow), 0)
         << "the full screen is gone";
+}
+
+// In full screen the alien follows the real pointer over the enlarged picture: a pointer at
+// screen point (x, y) is at mode point (x / 2, (y - 32) / 2), and the alien is drawn a few
+// mode pixels up and left of it (the position the game reads has the popup window's frame
+// and border taken off), so at twice the size on the screen.
+TEST_F(RealGame, InFullScreenTheAlienFollowsThePointer) {
+    PointAt(320, 240);
+    ASSERT_TRUE(x().xdotool({"key", "F1"}));
+    auto fullScreen = [](const XServer::Picture& shot) {
+        return Count(shot, 0, 0, 1280, 30, [](Rgb p) { return p.r + p.g + p.b > 0; }) == 0 &&
+               Count(shot, 640, 32, 640, 960, StarYellow) > 2 * 12 * 4 * 20;
+    };
+    std::optional<XServer::Picture> shot;
+    for (int tries = 0; tries < 50 && !(shot && fullScreen(*shot)); ++tries) {
+        std::this_thread::sleep_for(100ms);
+        shot = Screenshot("sample_full_screen_alien");
+    }
+    ASSERT_TRUE(shot);
+    ASSERT_TRUE(fullScreen(*shot)) << "the game never filled the screen";
+    const struct { int x, y; } places[] = {{400, 600}, {840, 232}, {120, 800}};
+    for (const auto& place : places) {
+        SCOPED_TRACE(std::to_string(place.x) + "," + std::to_string(place.y));
+        ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(place.x), std::to_string(place.y)}));
+        std::this_thread::sleep_for(300ms);
+        shot = Screenshot("sample_full_screen_alien_" + std::to_string(place.x));
+        ASSERT_TRUE(shot);
+        // The alien, 64 x 64 on the screen, lies within 16 screen pixels up and left.
+        EXPECT_GT(Count(*shot, place.x - 16, place.y - 16, 80, 80, AlienGreen), 4 * 150);
+        EXPECT_LT(Count(*shot, 0, 32, 80, 80, AlienGreen), 10) << "an alien at the corner";
+    }
 }
 
 TEST_F(RealGame, EscEndsTheProcessWithExitCode0) {

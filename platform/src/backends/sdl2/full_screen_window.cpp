@@ -2,6 +2,8 @@
 // keeps its own mode (see full_screen_window.h).
 #include "backends/sdl2/full_screen_window.h"
 
+#include <algorithm>
+
 #include "backends/sdl2/presentation.h"
 
 namespace kivo::sdl2 {
@@ -35,7 +37,11 @@ Point FullScreenWindow::frame_point(Point point) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     const Size output = m_output ? m_output->size() : Size{width, height};
-    return image_point(point, {width, height}, output, letterbox(m_frame_size, output), m_frame_size);
+    const Point on_frame =
+        image_point(point, {width, height}, output, letterbox(m_frame_size, output), m_frame_size);
+    if (m_frame_size.width <= 0 || m_frame_size.height <= 0) return on_frame;
+    return {std::clamp(on_frame.x, 0, m_frame_size.width - 1),
+            std::clamp(on_frame.y, 0, m_frame_size.height - 1)};
 }
 
 } // namespace kivo::sdl2

@@ -29,8 +29,12 @@ class FullScreenWindow {
 
     // Shows the frame, letterboxed; `fresh` when it is new since the last call.
     void show(const StagedImage& frame, bool fresh);
-    // The point of the frame (the program's screen) under a pointer at `point`.
+    // The point of the frame (the program's screen) under a pointer at `point`, kept on
+    // the frame: a pointer in the black bars is at the frame's nearest edge, as a cursor
+    // never leaves the screen.
     Point frame_point(Point point) const;
+    // The size of the frame last shown (empty before the first).
+    Size frame_size() const { return m_frame_size; }
 
   private:
     SDL_Window* m_window = nullptr;

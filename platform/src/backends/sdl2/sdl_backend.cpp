@@ -318,6 +318,18 @@ void SdlBackend::follow_window_updates() {
     }
 }
 
+// In full screen the program's window covers the program's whole screen, as where the
+// display mode really changes: the window the full-screen picture stands for (the active
+// one) is told it lies at 0, 0 at the mode's size, once for each size, so that positions
+// the program measures from its window's rectangle match the pointer over the picture.
+// The program puts the window back where it wants it when it leaves full screen.
+void SdlBackend::cover_program_screen(Size screen) {
+    if (screen.width <= 0 || screen.height <= 0 || screen == m_covered_screen) return;
+    m_covered_screen = screen;
+    if (const std::uintptr_t window = backend_calls::active_window(); window != 0)
+        backend_calls::report_window_frame(window, {0, 0, screen.width, screen.height});
+}
+
 void SdlBackend::follow_full_screen() {
     const auto state = m_staged.take_full_screen_state();
     if (!state.changed) return;
@@ -327,6 +339,7 @@ void SdlBackend::follow_full_screen() {
             std::fprintf(stderr, "kivo: full screen could not be shown (%s)\n", SDL_GetError());
     } else {
         m_full_screen.reset();
+        m_covered_screen = {};
         // Back on the desktop: the windows take the places the program gave them meanwhile.
         for (const auto& [handle, update] : m_held_while_full_screen)
             if (ShownWindow* window = shown(handle))
@@ -419,6 +432,8 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
                 m_full_screen->show(frame, fresh);
             });
         if (!shown) report();
+        // Outside the hand-over's lock: the core answers a move by handing over the place.
+        cover_program_screen(m_full_screen->frame_size());
     } else {
         std::vector<std::pair<ShownWindow*, bool>> to_show;
         for (auto& [handle, window] : m_windows) {

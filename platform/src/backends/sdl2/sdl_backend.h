@@ -74,6 +74,7 @@ class SdlBackend final : public Backend {
     std::optional<Point> screen_point(std::uint32_t sdl_window, Point point) const;
     void follow_window_updates();
     void follow_full_screen();
+    void cover_program_screen(Size screen);
     void follow_focus();
     void follow_refused_minimizes();
     // Shows the pictures that changed when the display is due for a refresh, and reports
@@ -100,6 +101,7 @@ class SdlBackend final : public Backend {
     std::map<std::uintptr_t, StagedImage> m_pictures; // what each window shows
     std::map<std::uintptr_t, WindowUpdate> m_held_while_full_screen;
     std::unique_ptr<FullScreenWindow> m_full_screen;
+    Size m_covered_screen; // the program's screen its window was told it covers
     std::unique_ptr<Gamepads> m_gamepads;
     ModifierSides m_modifiers;
     HitTester m_hit_tester;
