@@ -47,6 +47,7 @@ struct WindowFacts {
     std::uint32_t ex_style = 0; // WS_EX_*
     bool enabled = true;
     std::string title; // UTF-8
+    Rect frame;        // screen coordinates
 };
 // None once the window is gone.
 std::optional<WindowFacts> window_facts(std::uintptr_t window);

@@ -141,6 +141,7 @@ void SdlBackend::window_destroyed(std::uintptr_t window) {
 
 void SdlBackend::show_full_screen(const PixelView& frame) {
     m_staged.full_screen_frame(frame);
+    if (!frame.bits || frame.width <= 0 || frame.height <= 0) uncover_program_screen();
     wake();
 }
 
@@ -320,14 +321,40 @@ void SdlBackend::follow_window_updates() {
 
 // In full screen the program's window covers the program's whole screen, as where the
 // display mode really changes: the window the full-screen picture stands for (the active
-// one) is told it lies at 0, 0 at the mode's size, once for each size, so that positions
-// the program measures from its window's rectangle match the pointer over the picture.
-// The program puts the window back where it wants it when it leaves full screen.
+// one) is told it lies at 0, 0 at the mode's size, so that positions the program measures
+// from its window's rectangle match the pointer over the picture. First thread.
 void SdlBackend::cover_program_screen(Size screen) {
-    if (screen.width <= 0 || screen.height <= 0 || screen == m_covered_screen) return;
-    m_covered_screen = screen;
-    if (const std::uintptr_t window = backend_calls::active_window(); window != 0)
-        backend_calls::report_window_frame(window, {0, 0, screen.width, screen.height});
+    if (screen.width <= 0 || screen.height <= 0) return;
+    const Rect cover{0, 0, screen.width, screen.height};
+    std::uintptr_t window = 0;
+    {
+        std::lock_guard lock(m_covering_lock);
+        if (m_covering && m_covering->cover == cover) return;
+        window = m_covering ? m_covering->window : backend_calls::active_window();
+        if (window == 0) return;
+        if (!m_covering) {
+            const auto facts = backend_calls::window_facts(window);
+            if (!facts) return;
+            m_covering = CoveringWindow{window, facts->frame, cover};
+        }
+        m_covering->cover = cover;
+    }
+    backend_calls::report_window_frame(window, cover);
+}
+
+// Leaving full screen, a window still where full screen put it goes back to its frame from
+// before, on the leaving thread, so that the program finds it there when it next looks;
+// one the program placed meanwhile stays where the program wants it.
+void SdlBackend::uncover_program_screen() {
+    std::optional<CoveringWindow> covering;
+    {
+        std::lock_guard lock(m_covering_lock);
+        covering.swap(m_covering);
+    }
+    if (!covering) return;
+    const auto facts = backend_calls::window_facts(covering->window);
+    if (facts && facts->frame == covering->cover)
+        backend_calls::report_window_frame(covering->window, covering->before);
 }
 
 void SdlBackend::follow_full_screen() {
@@ -339,7 +366,6 @@ void SdlBackend::follow_full_screen() {
             std::fprintf(stderr, "kivo: full screen could not be shown (%s)\n", SDL_GetError());
     } else {
         m_full_screen.reset();
-        m_covered_screen = {};
         // Back on the desktop: the windows take the places the program gave them meanwhile.
         for (const auto& [handle, update] : m_held_while_full_screen)
             if (ShownWindow* window = shown(handle))

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "backends/sdl2/full_screen_window.h"
@@ -75,6 +76,7 @@ class SdlBackend final : public Backend {
     void follow_window_updates();
     void follow_full_screen();
     void cover_program_screen(Size screen);
+    void uncover_program_screen();
     void follow_focus();
     void follow_refused_minimizes();
     // Shows the pictures that changed when the display is due for a refresh, and reports
@@ -101,7 +103,15 @@ class SdlBackend final : public Backend {
     std::map<std::uintptr_t, StagedImage> m_pictures; // what each window shows
     std::map<std::uintptr_t, WindowUpdate> m_held_while_full_screen;
     std::unique_ptr<FullScreenWindow> m_full_screen;
-    Size m_covered_screen; // the program's screen its window was told it covers
+    // The window told it covers the program's screen while full screen is on, the frame
+    // it had before and the one it was given.
+    struct CoveringWindow {
+        std::uintptr_t window = 0;
+        Rect before;
+        Rect cover;
+    };
+    std::optional<CoveringWindow> m_covering; // under m_covering_lock
+    std::mutex m_covering_lock;
     std::unique_ptr<Gamepads> m_gamepads;
     ModifierSides m_modifiers;
     HitTester m_hit_tester;

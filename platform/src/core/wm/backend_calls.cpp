@@ -62,7 +62,7 @@ std::optional<WindowFacts> window_facts(std::uintptr_t window) {
     const auto record = wm::snapshot(window);
     if (!record) return std::nullopt;
     return WindowFacts{record->style, record->ex_style, record->enabled,
-                       cp932::to_utf8(record->title)};
+                       cp932::to_utf8(record->title), record->frame};
 }
 
 void report_window_frame(std::uintptr_t window, Rect frame) {
