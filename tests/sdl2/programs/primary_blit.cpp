@@ -3,7 +3,8 @@
 // 640 × 480 × 16 (F1 again goes back). The left half is red, the right half blue, with a
 // green square in the middle; it says on its standard output what it showed and where.
 // After F it blits as fast as the platform lets it for a second and says how many frames
-// it drew.
+// it drew. P says where the cursor is; a press of a mouse button says the point of the
+// screen its message names.
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
@@ -42,12 +43,13 @@ void draw_picture(IDirectDrawSurface7* surface, LONG width, LONG height, const C
 }
 
 class CBlitApp : public CSystem {
-public:
+  public:
     CBlitApp() { SetTitle("Blit"); }
 
     void OnInit() override {
         SetClientSize(320, 240);
-        if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_draw), IID_IDirectDraw7, nullptr) != DD_OK) {
+        if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_draw), IID_IDirectDraw7,
+                               nullptr) != DD_OK) {
             say("no directdraw");
             return;
         }
@@ -58,8 +60,10 @@ public:
         bool said = false;
         while (IsRunning()) {
             if (m_toggle.exchange(false)) {
-                if (m_full_screen) MakeWindowed();
-                else MakeFullScreen();
+                if (m_full_screen)
+                    MakeWindowed();
+                else
+                    MakeFullScreen();
                 ++m_switches;
                 said = false;
             }
@@ -71,15 +75,18 @@ public:
                 GetClientRect(GetHwnd(), &client);
                 POINT origin{0, 0};
                 ClientToScreen(GetHwnd(), &origin);
-                RECT on_screen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+                RECT on_screen{origin.x, origin.y, origin.x + client.right,
+                               origin.y + client.bottom};
                 m_primary->Blt(&on_screen, m_back, nullptr, DDBLT_WAIT, nullptr);
             }
             if (!said) {
                 POINT origin{0, 0};
                 ClientToScreen(GetHwnd(), &origin);
-                if (m_full_screen) say("shown fullscreen %d", m_switches);
-                else say("shown windowed %d %ld %ld", m_switches, static_cast<long>(origin.x),
-                         static_cast<long>(origin.y));
+                if (m_full_screen)
+                    say("shown fullscreen %d", m_switches);
+                else
+                    say("shown windowed %d %ld %ld", m_switches, static_cast<long>(origin.x),
+                        static_cast<long>(origin.y));
                 said = true;
             }
             if (m_fast) {
@@ -102,15 +109,34 @@ public:
     void OnKeyDown(int key) override {
         if (key == VK_F1) m_toggle = true;
         if (key == 'F') m_go_fast = true;
+        if (key == 'P') {
+            POINT cursor{};
+            GetCursorPos(&cursor);
+            say("cursor %d %ld %ld", m_reports++, static_cast<long>(cursor.x),
+                static_cast<long>(cursor.y));
+        }
         if (key == 'G') {
             RECT frame;
             GetWindowRect(GetHwnd(), &frame);
-            say("window %ld %ld %ld %ld", static_cast<long>(frame.left), static_cast<long>(frame.top),
-                static_cast<long>(frame.right - frame.left), static_cast<long>(frame.bottom - frame.top));
+            say("window %ld %ld %ld %ld", static_cast<long>(frame.left),
+                static_cast<long>(frame.top), static_cast<long>(frame.right - frame.left),
+                static_cast<long>(frame.bottom - frame.top));
         }
     }
 
-private:
+    // A button press, at the point of the screen its message's client coordinates name.
+    void OnMouse(int x, int y, int left, int right) override {
+        const bool pressed = (left && !m_left) || (right && !m_right);
+        m_left = left;
+        m_right = right;
+        if (!pressed) return;
+        POINT point{x, y};
+        ClientToScreen(GetHwnd(), &point);
+        say("click %d %ld %ld", m_reports++, static_cast<long>(point.x),
+            static_cast<long>(point.y));
+    }
+
+  private:
     void ReleaseSurfaces() {
         if (m_back) m_back->Release();
         if (m_primary) m_primary->Release();
@@ -169,6 +195,8 @@ private:
     bool m_full_screen = false;
     int m_switches = 0;
     std::atomic<bool> m_toggle{false};
+    int m_left = 0, m_right = 0; // the buttons as the last mouse message had them
+    int m_reports = 0;           // cursor and click lines said, which number them
     std::atomic<bool> m_go_fast{false};
     bool m_fast = false;
     int m_fast_frames = 0;
