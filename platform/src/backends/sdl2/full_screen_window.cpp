@@ -44,4 +44,11 @@ Point FullScreenWindow::frame_point(Point point) const {
             std::clamp(on_frame.y, 0, m_frame_size.height - 1)};
 }
 
+Point FullScreenWindow::pointer_point() const {
+    int x = 0, y = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&x, &y);
+    SDL_GetWindowPosition(m_window, &left, &top);
+    return frame_point({x - left, y - top});
+}
+
 } // namespace kivo::sdl2

@@ -33,6 +33,8 @@ class FullScreenWindow {
     // the frame: a pointer in the black bars is at the frame's nearest edge, as a cursor
     // never leaves the screen.
     Point frame_point(Point point) const;
+    // The point of the frame under the pointer where it is now.
+    Point pointer_point() const;
     // The size of the frame last shown (empty before the first).
     Size frame_size() const { return m_frame_size; }
 

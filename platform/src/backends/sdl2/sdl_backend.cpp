@@ -322,24 +322,26 @@ void SdlBackend::follow_window_updates() {
 // In full screen the program's window covers the program's whole screen, as where the
 // display mode really changes: the window the full-screen picture stands for (the active
 // one) is told it lies at 0, 0 at the mode's size, so that positions the program measures
-// from its window's rectangle match the pointer over the picture. First thread.
-void SdlBackend::cover_program_screen(Size screen) {
-    if (screen.width <= 0 || screen.height <= 0) return;
+// from its window's rectangle match the pointer over the picture. First thread. Returns
+// whether the window was told now (the picture is new or of a new size).
+bool SdlBackend::cover_program_screen(Size screen) {
+    if (screen.width <= 0 || screen.height <= 0) return false;
     const Rect cover{0, 0, screen.width, screen.height};
     std::uintptr_t window = 0;
     {
         std::lock_guard lock(m_covering_lock);
-        if (m_covering && m_covering->cover == cover) return;
+        if (m_covering && m_covering->cover == cover) return false;
         window = m_covering ? m_covering->window : backend_calls::active_window();
-        if (window == 0) return;
+        if (window == 0) return false;
         if (!m_covering) {
             const auto facts = backend_calls::window_facts(window);
-            if (!facts) return;
+            if (!facts) return false;
             m_covering = CoveringWindow{window, facts->frame, cover};
         }
         m_covering->cover = cover;
     }
     backend_calls::report_window_frame(window, cover);
+    return true;
 }
 
 // Leaving full screen, a window still where full screen put it goes back to its frame from
@@ -459,7 +461,8 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
             });
         if (!shown) report();
         // Outside the hand-over's lock: the core answers a move by handing over the place.
-        cover_program_screen(m_full_screen->frame_size());
+        if (cover_program_screen(m_full_screen->frame_size()))
+            backend_calls::report_mouse_move(m_full_screen->pointer_point());
     } else {
         std::vector<std::pair<ShownWindow*, bool>> to_show;
         for (auto& [handle, window] : m_windows) {

@@ -75,7 +75,7 @@ class SdlBackend final : public Backend {
     std::optional<Point> screen_point(std::uint32_t sdl_window, Point point) const;
     void follow_window_updates();
     void follow_full_screen();
-    void cover_program_screen(Size screen);
+    bool cover_program_screen(Size screen);
     void uncover_program_screen();
     void follow_focus();
     void follow_refused_minimizes();
