@@ -1,0 +1,17 @@
+// Writes one raw pixel value over a run of pixels of a row: the inner loop of every solid
+// box, bar and wide line GDI paints. The fast version stores whole 48-byte blocks of the
+// repeated value (48 is a multiple of every pixel size, so each block starts on a pixel)
+// and falls to memset where all bytes of the value are equal; the plain version writes
+// pixel by pixel and is the reference the tests hold the fast one to.
+#pragma once
+
+#include <cstdint>
+
+namespace kivo::gdi {
+
+// Pixels 0 .. count - 1 of the row at `row`, in a format of `bits_per_pixel` bits; formats
+// below 8 bits start at the row's first pixel.
+void fill_span(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw);
+void fill_span_plain(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw);
+
+} // namespace kivo::gdi
