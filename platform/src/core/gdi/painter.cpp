@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "core/gdi/bitmap.h"
-#include "core/gdi/span_fill.h"
 #include "core/pixels/pixel_codec.h"
 
 namespace kivo::gdi {
@@ -56,7 +55,7 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     const int bpp = m_canvas.pixels.format.bits_per_pixel;
     std::uint8_t* row = m_canvas.pixels.row(py);
     if (bpp >= 8)
-        fill_span(row + static_cast<std::ptrdiff_t>(l) * (bpp / 8), r - l, bpp, m_raw);
+        m_fill(row + static_cast<std::ptrdiff_t>(l) * (bpp / 8), r - l);
     else
         for (int x = l; x < r; ++x)
             store_pixel(row, x, bpp, m_raw);

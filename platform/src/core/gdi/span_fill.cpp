@@ -46,22 +46,28 @@ void fill_span_plain(std::uint8_t* row, int count, int bits_per_pixel, std::uint
         store_pixel(row, x, bits_per_pixel, raw);
 }
 
-void fill_span(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw) {
-    if (count <= 0) return;
+SpanFill::SpanFill(int bits_per_pixel, std::uint32_t raw)
+    : m_bits_per_pixel(bits_per_pixel), m_raw(raw) {
     if (bits_per_pixel != 8 && bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32)
-        return fill_span_plain(row, count, bits_per_pixel, raw);
+        return;
     const int pixel_bytes = bits_per_pixel / 8;
-    const std::size_t bytes =
-        static_cast<std::size_t>(count) * static_cast<std::size_t>(pixel_bytes);
     // The pattern is written by the plain store, so both versions lay out the value's bytes
     // the same way.
-    std::uint8_t pattern[block_bytes];
-    fill_span_plain(pattern, static_cast<int>(block_bytes) / pixel_bytes, bits_per_pixel, raw);
-    if (all_bytes_equal(pattern, pixel_bytes)) {
-        std::memset(row, pattern[0], bytes);
-        return;
-    }
-    store_blocks(row, bytes, pattern);
+    fill_span_plain(m_pattern, block_bytes / pixel_bytes, bits_per_pixel, raw);
+    m_bytewise = all_bytes_equal(m_pattern, pixel_bytes);
+    m_blocks = !m_bytewise;
+}
+
+void SpanFill::operator()(std::uint8_t* row, int count) const {
+    if (count <= 0) return;
+    const std::size_t bytes =
+        static_cast<std::size_t>(count) * static_cast<std::size_t>(m_bits_per_pixel / 8);
+    if (m_bytewise)
+        std::memset(row, m_pattern[0], bytes);
+    else if (m_blocks)
+        store_blocks(row, bytes, m_pattern);
+    else
+        fill_span_plain(row, count, m_bits_per_pixel, m_raw);
 }
 
 } // namespace kivo::gdi

@@ -9,9 +9,27 @@
 
 namespace kivo::gdi {
 
-// Pixels 0 .. count - 1 of the row at `row`, in a format of `bits_per_pixel` bits; formats
-// below 8 bits start at the row's first pixel.
-void fill_span(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw);
+// The repeated value laid out once, for a painter that fills many spans with it.
+class SpanFill {
+  public:
+    SpanFill(int bits_per_pixel, std::uint32_t raw);
+    // Pixels 0 .. count - 1 of the row at `row`; formats below 8 bits start at the row's
+    // first pixel.
+    void operator()(std::uint8_t* row, int count) const;
+
+  private:
+    static constexpr int block_bytes = 48;
+    int m_bits_per_pixel;
+    std::uint32_t m_raw;
+    bool m_bytewise = false; // a whole-byte format whose value's bytes are all equal
+    bool m_blocks = false;   // any other whole-byte format
+    std::uint8_t m_pattern[block_bytes] = {};
+};
+
+inline void fill_span(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw) {
+    SpanFill(bits_per_pixel, raw)(row, count);
+}
+
 void fill_span_plain(std::uint8_t* row, int count, int bits_per_pixel, std::uint32_t raw);
 
 } // namespace kivo::gdi
