@@ -64,10 +64,24 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
 
 void Painter::fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     const Rect& c = m_canvas.clip;
-    std::int64_t t = std::max<std::int64_t>(top, c.top()),
-                 b = std::min<std::int64_t>(bottom, c.bottom());
-    for (std::int64_t y = t; y < b; ++y)
-        span(y, left, right);
+    const std::int64_t t = std::max<std::int64_t>(top, c.top()),
+                       b = std::min<std::int64_t>(bottom, c.bottom());
+    const std::int64_t l = std::max<std::int64_t>(left, c.left()),
+                       r = std::min<std::int64_t>(right, c.right());
+    const int bpp = m_canvas.pixels.format.bits_per_pixel;
+    if (t >= b || l >= r || bpp < 8) {
+        for (std::int64_t y = t; y < b; ++y)
+            span(y, left, right);
+        return;
+    }
+    // The clipped box row by row, its bounds noted once.
+    const int x0 = static_cast<int>(l), x1 = static_cast<int>(r);
+    const int y0 = static_cast<int>(t), y1 = static_cast<int>(b);
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x0) * (bpp / 8);
+    for (int y = y0; y < y1; ++y)
+        m_fill(m_canvas.pixels.row(y) + offset, x1 - x0);
+    touch(x0, x1, y0);
+    touch(x0, x1, y1 - 1);
 }
 
 Rect Painter::dirty() const {
