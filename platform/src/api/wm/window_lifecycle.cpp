@@ -162,14 +162,12 @@ BOOL DestroyWindow(HWND window) {
 
 BOOL IsWindow(HWND window) {
     kernel::checkpoint();
-    auto record = wm::snapshot(value_of(window));
-    return record ? TRUE : FALSE;
+    return wm::window_exists(value_of(window)) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window) {
     kernel::checkpoint();
-    auto record = wm::snapshot(value_of(window));
-    return record && record->visible ? TRUE : FALSE;
+    return wm::window_visible(value_of(window)) ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND window) {

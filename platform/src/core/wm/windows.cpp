@@ -75,6 +75,17 @@ std::optional<Window> snapshot(std::uintptr_t handle) {
     return *window;
 }
 
+bool window_exists(std::uintptr_t handle) {
+    std::lock_guard lock(state().mutex);
+    return find_window(handle) != nullptr;
+}
+
+bool window_visible(std::uintptr_t handle) {
+    std::lock_guard lock(state().mutex);
+    auto window = find_window(handle);
+    return window && window->visible;
+}
+
 std::vector<std::uintptr_t> owned_windows(std::uintptr_t handle) {
     std::lock_guard lock(state().mutex);
     std::vector<std::uintptr_t> owned;

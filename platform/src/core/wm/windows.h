@@ -48,6 +48,10 @@ CreateResult create_window(const NewWindow& request);
 
 // A copy of the window's record, for reading; nullopt when the window is gone.
 std::optional<Window> snapshot(std::uintptr_t window);
+// Whether the window is there, and whether it is visible, without copying its record
+// (asked once per drawing call by programs that check their window before drawing).
+bool window_exists(std::uintptr_t window);
+bool window_visible(std::uintptr_t window);
 
 // The windows owned by `window`, most recently made first.
 std::vector<std::uintptr_t> owned_windows(std::uintptr_t window);
