@@ -45,12 +45,17 @@ void HeadlessBackend::show_full_screen(const PixelView& view) {
         m_frame.reset();
         return;
     }
-    Frame frame{view.format, view.width, view.height, {}};
+    // The frame shown last gives its memory to the next one: a show of the same size neither
+    // allocates nor clears, it only copies.
+    if (!m_frame) m_frame.emplace();
+    Frame& frame = *m_frame;
+    frame.format = view.format;
+    frame.width = view.width;
+    frame.height = view.height;
     const std::size_t row_bytes = static_cast<std::size_t>(view.width) * view.format.bytes_per_pixel();
     frame.pixels.resize(row_bytes * static_cast<std::size_t>(view.height));
     for (int y = 0; y < view.height; ++y)
         std::memcpy(frame.pixels.data() + row_bytes * static_cast<std::size_t>(y), view.row(y), row_bytes);
-    m_frame = std::move(frame);
 }
 
 std::optional<Frame> HeadlessBackend::last_full_screen_frame() const {
