@@ -9,6 +9,24 @@ set(KIVO_TEST_ENVIRONMENT
     "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1"
     "TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1")
 
+# kivo_discovered_test_properties(target name value...): gives every test that
+# gtest_discover_tests finds in `target` these properties, and the test environment.
+# They are set by a file ctest reads after the discovered tests, since the PROPERTIES
+# of gtest_discover_tests flatten a list value such as ENVIRONMENT into separate words:
+# only its first entry would be kept, and the rest taken for property names.
+function(kivo_discovered_test_properties target)
+    set(properties "ENVIRONMENT [==[${KIVO_TEST_ENVIRONMENT}]==]")
+    foreach(word ${ARGN})
+        string(APPEND properties " [==[${word}]==]")
+    endforeach()
+    set(file "${CMAKE_CURRENT_BINARY_DIR}/${target}_properties.cmake")
+    file(WRITE "${file}"
+         "if(${target}_TESTS)\n"
+         "    set_tests_properties(\${${target}_TESTS} PROPERTIES ${properties})\n"
+         "endif()\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
+endfunction()
+
 # kivo_add_tests(prefix LIBS lib...): one executable per *_test.cpp file of the
 # calling directory; every test case runs in a process of its own, since the
 # framework's process-wide state is once per process.
@@ -27,7 +45,7 @@ function(kivo_add_tests prefix)
         kivo_warnings(${target})
         gtest_discover_tests(${target}
             TEST_PREFIX "${prefix}."
-            DISCOVERY_TIMEOUT 60
-            PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KIVO_TEST_ENVIRONMENT}")
+            DISCOVERY_TIMEOUT 60)
+        kivo_discovered_test_properties(${target} TIMEOUT ${ARG_TIMEOUT})
     endforeach()
 endfunction()
