@@ -27,11 +27,13 @@ function(kivo_discovered_test_properties target)
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${file}")
 endfunction()
 
-# kivo_add_tests(prefix LIBS lib...): one executable per *_test.cpp file of the
-# calling directory; every test case runs in a process of its own, since the
-# framework's process-wide state is once per process.
+# kivo_add_tests(prefix LIBS lib... [TIMEOUT seconds] [SERIAL file...]): one executable
+# per *_test.cpp file of the calling directory; every test case runs in a process of its
+# own, since the framework's process-wide state is once per process. The tests of the
+# files named in SERIAL (without .cpp) run while no other test runs: they measure real
+# time, such as a display's rate, which tests busy beside them would slow down.
 function(kivo_add_tests prefix)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "LIBS;SERIAL" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 30)
     endif()
@@ -46,6 +48,10 @@ function(kivo_add_tests prefix)
         gtest_discover_tests(${target}
             TEST_PREFIX "${prefix}."
             DISCOVERY_TIMEOUT 60)
-        kivo_discovered_test_properties(${target} TIMEOUT ${ARG_TIMEOUT})
+        set(serial OFF)
+        if(name IN_LIST ARG_SERIAL)
+            set(serial ON)
+        endif()
+        kivo_discovered_test_properties(${target} TIMEOUT ${ARG_TIMEOUT} RUN_SERIAL ${serial})
     endforeach()
 endfunction()
