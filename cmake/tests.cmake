@@ -37,6 +37,11 @@ function(kivo_add_tests prefix)
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 30)
     endif()
+    # The time limit guards against a test that hangs. Under the sanitizers a test runs
+    # up to ten times slower, more on a busy machine, so the limit grows with it.
+    if(KIVO_SANITIZE)
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 4")
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
     foreach(source ${sources})
         get_filename_component(name ${source} NAME_WE)
