@@ -475,8 +475,16 @@ void tidy_up() {
         wait_for("the window does not come back from the task bar",
                  [&] { return !(GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE); });
     }
-    const POINT caption = panel::caption_point(window);
-    panel::click(caption.x, caption.y);
+    // A click in the client area (the caption is gone in full screen) brings the game to the
+    // front when the window thread gets to it; keys go to the window that has the focus
+    // when they are pressed, so wait for it to be the game's.
+    const POINT middle = panel::client_point(window, 320, 240);
+    panel::click(middle.x, middle.y);
+    wait_for("the main window does not come to the front", [window] {
+        for (const auto& w : panel::windows_shown())
+            if (w.window == window) return w.active;
+        return false;
+    });
     if (!app->IsWindowed()) {
         wait_for("the switch to full screen does not end",
                  [] { return app->AreSurfacesReady() != 0; });
