@@ -56,15 +56,19 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     const int bpp = m_canvas.pixels.format.bits_per_pixel;
     const int n = r - l;
     switch (bpp) {
-    case 8: std::memset(row + l, static_cast<int>(m_raw & 0xFF), static_cast<std::size_t>(n)); break;
+    case 8:
+        std::memset(row + l, static_cast<int>(m_raw & 0xFF), static_cast<std::size_t>(n));
+        break;
     case 16: {
         const std::uint16_t v = static_cast<std::uint16_t>(m_raw);
         std::uint8_t* p = row + 2 * l;
-        for (int i = 0; i < n; ++i) std::memcpy(p + 2 * i, &v, 2);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(p + 2 * i, &v, 2);
         break;
     }
     case 24: {
-        const std::uint8_t b0 = static_cast<std::uint8_t>(m_raw), b1 = static_cast<std::uint8_t>(m_raw >> 8),
+        const std::uint8_t b0 = static_cast<std::uint8_t>(m_raw),
+                           b1 = static_cast<std::uint8_t>(m_raw >> 8),
                            b2 = static_cast<std::uint8_t>(m_raw >> 16);
         std::uint8_t* p = row + 3 * l;
         for (int i = 0; i < n; ++i) {
@@ -76,11 +80,13 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     }
     case 32: {
         std::uint8_t* p = row + 4 * l;
-        for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &m_raw, 4);
+        for (int i = 0; i < n; ++i)
+            std::memcpy(p + 4 * i, &m_raw, 4);
         break;
     }
     default:
-        for (int x = l; x < r; ++x) store_pixel(row, x, bpp, m_raw);
+        for (int x = l; x < r; ++x)
+            store_pixel(row, x, bpp, m_raw);
         break;
     }
     touch(l, r, py);
@@ -88,8 +94,10 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
 
 void Painter::fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     const Rect& c = m_canvas.clip;
-    std::int64_t t = std::max<std::int64_t>(top, c.top()), b = std::min<std::int64_t>(bottom, c.bottom());
-    for (std::int64_t y = t; y < b; ++y) span(y, left, right);
+    std::int64_t t = std::max<std::int64_t>(top, c.top()),
+                 b = std::min<std::int64_t>(bottom, c.bottom());
+    for (std::int64_t y = t; y < b; ++y)
+        span(y, left, right);
 }
 
 Rect Painter::dirty() const {
