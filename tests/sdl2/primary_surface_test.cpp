@@ -33,8 +33,9 @@ class PrimaryBlit : public RealDesktop {
 
     // Takes screenshots until `check` holds of one (the display shows a frame at its own
     // pace), at most for a few seconds; the last one is kept as `name`.png.
-    void expect_picture(const std::string& name,
-                        const std::function<std::vector<std::string>(const XServer::Picture&)>& check) {
+    void
+    expect_picture(const std::string& name,
+                   const std::function<std::vector<std::string>(const XServer::Picture&)>& check) {
         std::vector<std::string> wrong{"no screenshot could be taken"};
         const std::string path = picture_directory() + "/" + name + ".png";
         for (int attempt = 0; attempt < 30 && !wrong.empty(); ++attempt) {
@@ -42,7 +43,8 @@ class PrimaryBlit : public RealDesktop {
             auto picture = x().screenshot(path);
             if (picture) wrong = check(*picture);
         }
-        for (const auto& problem : wrong) ADD_FAILURE() << problem << " (see " << path << ")";
+        for (const auto& problem : wrong)
+            ADD_FAILURE() << problem << " (see " << path << ")";
     }
 
     // Expected colors at screen points.
@@ -58,8 +60,8 @@ class PrimaryBlit : public RealDesktop {
             const std::uint32_t seen = picture.at(p.x, p.y);
             if (seen != p.color) {
                 char text[160];
-                std::snprintf(text, sizeof text, "%s (%d,%d): 0x%06X, expected 0x%06X", p.where, p.x, p.y,
-                              seen, p.color);
+                std::snprintf(text, sizeof text, "%s (%d,%d): 0x%06X, expected 0x%06X", p.where,
+                              p.x, p.y, seen, p.color);
                 wrong.emplace_back(text);
             }
         }
@@ -85,14 +87,16 @@ class PrimaryBlit : public RealDesktop {
 };
 
 TEST_F(PrimaryBlit, TheBlittedPixelsShowInTheClientArea) {
-    expect_picture("windowed", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
+    expect_picture("windowed",
+                   [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
 // Drawing flat out is held to the display's pace (blits with DDBLT_WAIT run at most one
 // frame ahead of the display), while the window thread goes on answering at once and the
 // picture is the newest one.
 TEST_F(PrimaryBlit, DrawingFlatOutIsHeldToTheDisplaysPace) {
-    ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
+    ASSERT_TRUE(x().xdotool(
+        {"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
     ASSERT_TRUE(x().xdotool({"key", "f"}));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(x().xdotool({"key", "g"}));
@@ -104,14 +108,17 @@ TEST_F(PrimaryBlit, DrawingFlatOutIsHeldToTheDisplaysPace) {
     // it may hold one refresh more or less); never a run of frames the display cannot show.
     const int drawn = numbers(*frames).at(0);
     EXPECT_LE(drawn, 62) << "the drawing thread ran ahead of the display";
-    EXPECT_GE(drawn, least_frames_of_60 - 9) << "the drawing thread waited longer than the display's pace";
-    expect_picture("after_flat_out", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
+    EXPECT_GE(drawn, least_frames_of_60 - 9)
+        << "the drawing thread waited longer than the display's pace";
+    expect_picture("after_flat_out",
+                   [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
 TEST_F(PrimaryBlit, FullScreenIsLetterboxedAndLeavingItPutsTheWindowBack) {
     auto before = x().window_geometry(m_id);
     ASSERT_TRUE(before);
-    ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
+    ASSERT_TRUE(x().xdotool(
+        {"mousemove", std::to_string(m_client_x + 10), std::to_string(m_client_y + 10)}));
     ASSERT_TRUE(x().xdotool({"key", "F1"}));
     ASSERT_TRUE(program().wait_for_line("shown fullscreen 1")) << program().error_output();
 
@@ -141,7 +148,8 @@ TEST_F(PrimaryBlit, FullScreenIsLetterboxedAndLeavingItPutsTheWindowBack) {
     const auto values = numbers(*back);
     EXPECT_EQ(values[1], m_client_x);
     EXPECT_EQ(values[2], m_client_y);
-    expect_picture("windowed_again", [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
+    expect_picture("windowed_again",
+                   [&](const XServer::Picture& p) { return compare(p, windowed_probes()); });
 }
 
 } // namespace

@@ -42,12 +42,13 @@ void draw_picture(IDirectDrawSurface7* surface, LONG width, LONG height, const C
 }
 
 class CBlitApp : public CSystem {
-public:
+  public:
     CBlitApp() { SetTitle("Blit"); }
 
     void OnInit() override {
         SetClientSize(320, 240);
-        if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_draw), IID_IDirectDraw7, nullptr) != DD_OK) {
+        if (DirectDrawCreateEx(nullptr, reinterpret_cast<LPVOID*>(&m_draw), IID_IDirectDraw7,
+                               nullptr) != DD_OK) {
             say("no directdraw");
             return;
         }
@@ -58,8 +59,10 @@ public:
         bool said = false;
         while (IsRunning()) {
             if (m_toggle.exchange(false)) {
-                if (m_full_screen) MakeWindowed();
-                else MakeFullScreen();
+                if (m_full_screen)
+                    MakeWindowed();
+                else
+                    MakeFullScreen();
                 ++m_switches;
                 said = false;
             }
@@ -71,15 +74,18 @@ public:
                 GetClientRect(GetHwnd(), &client);
                 POINT origin{0, 0};
                 ClientToScreen(GetHwnd(), &origin);
-                RECT on_screen{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+                RECT on_screen{origin.x, origin.y, origin.x + client.right,
+                               origin.y + client.bottom};
                 m_primary->Blt(&on_screen, m_back, nullptr, DDBLT_WAIT, nullptr);
             }
             if (!said) {
                 POINT origin{0, 0};
                 ClientToScreen(GetHwnd(), &origin);
-                if (m_full_screen) say("shown fullscreen %d", m_switches);
-                else say("shown windowed %d %ld %ld", m_switches, static_cast<long>(origin.x),
-                         static_cast<long>(origin.y));
+                if (m_full_screen)
+                    say("shown fullscreen %d", m_switches);
+                else
+                    say("shown windowed %d %ld %ld", m_switches, static_cast<long>(origin.x),
+                        static_cast<long>(origin.y));
                 said = true;
             }
             if (m_fast) {
@@ -105,12 +111,13 @@ public:
         if (key == 'G') {
             RECT frame;
             GetWindowRect(GetHwnd(), &frame);
-            say("window %ld %ld %ld %ld", static_cast<long>(frame.left), static_cast<long>(frame.top),
-                static_cast<long>(frame.right - frame.left), static_cast<long>(frame.bottom - frame.top));
+            say("window %ld %ld %ld %ld", static_cast<long>(frame.left),
+                static_cast<long>(frame.top), static_cast<long>(frame.right - frame.left),
+                static_cast<long>(frame.bottom - frame.top));
         }
     }
 
-private:
+  private:
     void ReleaseSurfaces() {
         if (m_back) m_back->Release();
         if (m_primary) m_primary->Release();

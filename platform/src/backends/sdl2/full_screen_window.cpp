@@ -35,7 +35,8 @@ Point FullScreenWindow::frame_point(Point point) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);
     const Size output = m_output ? m_output->size() : Size{width, height};
-    return image_point(point, {width, height}, output, letterbox(m_frame_size, output), m_frame_size);
+    return image_point(point, {width, height}, output, letterbox(m_frame_size, output),
+                       m_frame_size);
 }
 
 } // namespace kivo::sdl2

@@ -14,8 +14,15 @@
 
 namespace kivo::wm {
 
-enum class WmError { none, bad_parameter, class_exists, no_such_class, bad_window, bad_menu,
-                     other_thread };
+enum class WmError {
+    none,
+    bad_parameter,
+    class_exists,
+    no_such_class,
+    bad_window,
+    bad_menu,
+    other_thread
+};
 
 // The largest width and height a window has: a larger size (a dialog template's, a
 // program's SetWindowPos) is cut to it, so that the window's image, which holds every pixel
