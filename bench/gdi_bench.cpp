@@ -30,7 +30,8 @@ DibContext& source() {
     static DibContext dib(width, height, 24);
     static const bool filled = [] {
         std::mt19937 random(7);
-        for (int i = 0; i < dib.pitch() * height; ++i) dib.bits()[i] = static_cast<std::uint8_t>(random());
+        for (int i = 0; i < dib.pitch() * height; ++i)
+            dib.bits()[i] = static_cast<std::uint8_t>(random());
         return true;
     }();
     static_cast<void>(filled);
@@ -49,17 +50,18 @@ void bench_bitblt(benchmark::State& state, int bits, bool rgb565) {
 void bench_sdl_convert(benchmark::State& state, Uint32 format, int bytes) {
     std::vector<std::uint8_t> dest(static_cast<std::size_t>(width * height * bytes));
     for (auto _ : state) {
-        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_BGR24, source().bits(), source().pitch(), format,
-                          dest.data(), width * bytes);
+        SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_BGR24, source().bits(), source().pitch(),
+                          format, dest.data(), width * bytes);
         benchmark::DoNotOptimize(dest.data());
         benchmark::ClobberMemory();
     }
 }
 
 void bench_sdl_blit(benchmark::State& state, Uint32 format) {
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source().bits(), width, height, 24, source().pitch(),
-                                                           SDL_PIXELFORMAT_BGR24);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(source().bits(), width, height, 24,
+                                                           source().pitch(), SDL_PIXELFORMAT_BGR24);
+    SDL_Surface* to =
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, SDL_BITSPERPIXEL(format), format);
     for (auto _ : state) {
         SDL_BlitSurface(from, nullptr, to, nullptr);
         benchmark::DoNotOptimize(to->pixels);
@@ -82,8 +84,10 @@ void bench_memcpy(benchmark::State& state, int bytes) {
 void register_cases() {
     benchmark::RegisterBenchmark("BitBlt/24to565", bench_bitblt, 16, true);
     benchmark::RegisterBenchmark("BitBlt/24to32", bench_bitblt, 32, false);
-    benchmark::RegisterBenchmark("SDL_ConvertPixels/24to565", bench_sdl_convert, SDL_PIXELFORMAT_RGB565, 2);
-    benchmark::RegisterBenchmark("SDL_ConvertPixels/24to32", bench_sdl_convert, SDL_PIXELFORMAT_RGB888, 4);
+    benchmark::RegisterBenchmark("SDL_ConvertPixels/24to565", bench_sdl_convert,
+                                 SDL_PIXELFORMAT_RGB565, 2);
+    benchmark::RegisterBenchmark("SDL_ConvertPixels/24to32", bench_sdl_convert,
+                                 SDL_PIXELFORMAT_RGB888, 4);
     benchmark::RegisterBenchmark("SDL_BlitSurface/24to565", bench_sdl_blit, SDL_PIXELFORMAT_RGB565);
     benchmark::RegisterBenchmark("SDL_BlitSurface/24to32", bench_sdl_blit, SDL_PIXELFORMAT_RGB888);
     benchmark::RegisterBenchmark("memcpy/dest16", bench_memcpy, 2);
@@ -98,9 +102,10 @@ void print_ratios(const kivo::bench::MedianReporter& report) {
     const double peer32 = std::min(report.median("SDL_ConvertPixels/24to32"),
                                    report.median("SDL_BlitSurface/24to32"));
     const double copy16 = report.median("memcpy/dest16"), copy32 = report.median("memcpy/dest32");
-    std::printf("\nMedians (us): BitBlt 24->565 %.1f, 24->32 %.1f; SDL2 best 24->565 %.1f, 24->32 %.1f; "
-                "memcpy 16-bit frame %.1f, 32-bit frame %.1f\n",
-                b16 / 1e3, b32 / 1e3, peer16 / 1e3, peer32 / 1e3, copy16 / 1e3, copy32 / 1e3);
+    std::printf(
+        "\nMedians (us): BitBlt 24->565 %.1f, 24->32 %.1f; SDL2 best 24->565 %.1f, 24->32 %.1f; "
+        "memcpy 16-bit frame %.1f, 32-bit frame %.1f\n",
+        b16 / 1e3, b32 / 1e3, peer16 / 1e3, peer32 / 1e3, copy16 / 1e3, copy32 / 1e3);
     std::printf("24->565: SDL2 / BitBlt = %.2f (goal >= 8)\n", ratio(peer16, b16));
     std::printf("24->32:  BitBlt / memcpy = %.2f (goal <= 1.5), SDL2 / BitBlt = %.2f (goal >= 3)\n",
                 ratio(b32, copy32), ratio(peer32, b32));

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr UINT kClassSize = 48;
-constexpr int kFormatBufferSize = 1024;  // what the platform's formatter may write
+constexpr int kFormatBufferSize = 1024; // what the platform's formatter may write
 // How long ending a window's thread waits for it to leave; a thread that never calls into
 // the platform again cannot be ended and runs on.
 constexpr DWORD kThreadEndWaitMs = 1000;
@@ -25,9 +25,11 @@ CWindow* OwnerOf(HWND window) {
     return static_cast<CWindow*>(WindowRegistry::Find(window));
 }
 
-int32_t OrDefault(int32_t value, int32_t fallback) { return value == -1 ? fallback : value; }
+int32_t OrDefault(int32_t value, int32_t fallback) {
+    return value == -1 ? fallback : value;
+}
 
-}  // namespace
+} // namespace
 
 WindowRequest::WindowRequest(LPCSTR text, int32_t left, int32_t top, int32_t outerWidth,
                              int32_t outerHeight)
@@ -54,8 +56,7 @@ void CWindow::ThreadMain() {}
 void CWindow::OnCreate() {}
 void CWindow::OnPaint(HDC) {}
 
-int CWindow::Create(LPCSTR name, int32_t x, int32_t y, int32_t width, int32_t height,
-                    DWORD style) {
+int CWindow::Create(LPCSTR name, int32_t x, int32_t y, int32_t width, int32_t height, DWORD style) {
     char className[kFormatBufferSize];
     wsprintfA(className, "Window%d", classCounter.fetch_add(1));
     const char* title = (name == nullptr || name[0] == '\0') ? className : name;
@@ -73,8 +74,7 @@ int CWindow::Create(LPCSTR name, int32_t x, int32_t y, int32_t width, int32_t he
     if (style == WindowRequest::kDefault) style = WS_BORDER;
     m_hwnd = CreateWindowExA(0, className, title, style, OrDefault(x, kDefaultPosition),
                              OrDefault(y, kDefaultPosition), OrDefault(width, kDefaultSize),
-                             OrDefault(height, kDefaultSize), nullptr, nullptr, nullptr,
-                             nullptr);
+                             OrDefault(height, kDefaultSize), nullptr, nullptr, nullptr, nullptr);
     if (m_hwnd == nullptr) return 0;
     WindowRegistry registry;
     WindowRegistry::Add(m_hwnd, this);
@@ -93,7 +93,9 @@ void CWindow::Destroy() {
     m_hwnd = nullptr;
 }
 
-HWND CWindow::GetHwnd() const { return m_hwnd; }
+HWND CWindow::GetHwnd() const {
+    return m_hwnd;
+}
 
 // Ends the window's thread: it stops at its next call into the platform. Waiting for that
 // keeps the object alive until its thread no longer runs code on it.
@@ -151,7 +153,6 @@ LRESULT CWindow::ChildWndProc(HWND window, UINT message, WPARAM first, LPARAM se
 }
 
 DWORD CWindow::ChildThreadProc(LPVOID window) {
-    if (CWindow* owner = OwnerOf(static_cast<HWND>(window)); owner != nullptr)
-        owner->ThreadMain();
+    if (CWindow* owner = OwnerOf(static_cast<HWND>(window)); owner != nullptr) owner->ThreadMain();
     return 0;
 }

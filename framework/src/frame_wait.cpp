@@ -59,7 +59,7 @@ void PassTimeBefore(DWORD due, DWORD ahead, bool pumping) {
         Sleep(sleep);
 }
 
-}  // namespace
+} // namespace
 
 void CSystem::WaitFrame(int32_t framesPerSecond) {
     kivo::framework::StopScriptThreadIfRunOver();

@@ -21,7 +21,7 @@ struct RememberedSize {
 
 constinit RememberedSize remembered;
 
-}  // namespace
+} // namespace
 
 SIZE kivo::framework::FrameSizeForClient(int32_t width, int32_t height, bool menu) {
     // The dialog-frame term of the height is the horizontal metric, as the layout needs.
@@ -43,8 +43,14 @@ void CSystem::SetClientSize(int32_t width, int32_t height) {
     if (!remembered.set) {
         remembered = RememberedSize{true, defaults.width, defaults.height};
     }
-    if (width >= 0) remembered.width = width; else width = remembered.width;
-    if (height >= 0) remembered.height = height; else height = remembered.height;
+    if (width >= 0)
+        remembered.width = width;
+    else
+        width = remembered.width;
+    if (height >= 0)
+        remembered.height = height;
+    else
+        height = remembered.height;
 
     HWND window = MainWindow();
     if (window == nullptr) {
@@ -67,8 +73,7 @@ void CSystem::SetClientSize(int32_t width, int32_t height) {
 int CSystem::SetWindowPosition(int32_t x, int32_t y) {
     HWND window = MainWindow();
     if (window == nullptr) return 0;
-    return SetWindowPos(window, nullptr, x, y, 0, 0,
-                        SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
+    return SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_SHOWWINDOW);
 }
 
 void CSystem::SetWindowDefaults(int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -79,4 +84,6 @@ void CSystem::SetWindowDefaults(int32_t x, int32_t y, int32_t width, int32_t hei
     defaults.height = height;
 }
 
-void CSystem::SetWindowStyle(DWORD style) { state.defaults.style = style; }
+void CSystem::SetWindowStyle(DWORD style) {
+    state.defaults.style = style;
+}

@@ -15,7 +15,7 @@ HMENU DestroyWindowMenu(HMENU keep) {
     return current;
 }
 
-}  // namespace
+} // namespace
 
 void CSystem::SetMenuResource(LPCSTR name) {
     const HMENU destroyed = DestroyWindowMenu(nullptr);

@@ -14,7 +14,7 @@ void DispatchAndServeRequests(const MSG& message) {
     kivo::framework::DrainWindowRequests();
 }
 
-}  // namespace
+} // namespace
 
 int CSystem::PumpMessages() {
     kivo::framework::StopScriptThreadIfRunOver();

@@ -54,9 +54,15 @@ static_assert(std::is_trivially_destructible_v<ProcessState>);
 
 extern constinit ProcessState state;
 
-inline HWND MainWindow() { return state.mainWindow.load(std::memory_order_relaxed); }
-inline bool QuitSet() { return state.quit.load(std::memory_order_relaxed) != 0; }
-inline void SetQuit() { state.quit.store(1, std::memory_order_relaxed); }
+inline HWND MainWindow() {
+    return state.mainWindow.load(std::memory_order_relaxed);
+}
+inline bool QuitSet() {
+    return state.quit.load(std::memory_order_relaxed) != 0;
+}
+inline void SetQuit() {
+    state.quit.store(1, std::memory_order_relaxed);
+}
 
 // The outer size the fixed tracking size pins: the frame SetClientSize gives the remembered
 // client size, or the default outer size while no client size has been set.
@@ -78,4 +84,4 @@ void EndScriptThread();
 // destroyed), whichever thread ends the process. Called by Run before it starts the thread.
 void EndScriptThreadAtExit();
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

@@ -35,7 +35,7 @@ MSG RunMessageLoop() {
     return message;
 }
 
-}  // namespace
+} // namespace
 
 int CSystem::Run(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     kivo::framework::ApplyWorkingDirectoryRule();
@@ -46,7 +46,8 @@ int CSystem::Run(HINSTANCE instance, HINSTANCE, LPSTR, int show) {
     if (QuitSet()) return 0;
     // In thread mode these return at once; in single-thread mode they dispatch what is
     // pending before Main starts.
-    for (int pump = 0; pump < kStartupPumps; ++pump) PumpMessages();
+    for (int pump = 0; pump < kStartupPumps; ++pump)
+        PumpMessages();
     if (QuitSet()) return 0;
 
     if (m_threadMode.load(std::memory_order_relaxed) != 0) {
@@ -96,9 +97,9 @@ int CSystem::CreateMainWindow(HINSTANCE instance, int show) {
     if (defaults.x >= 0) x = defaults.x;
     if (defaults.y >= 0) y = defaults.y;
 
-    HWND window = CreateWindowExA(0, state.mainClassName, state.title, defaults.style, x, y,
-                                  defaults.width, defaults.height, nullptr, nullptr, instance,
-                                  nullptr);
+    HWND window =
+        CreateWindowExA(0, state.mainClassName, state.title, defaults.style, x, y, defaults.width,
+                        defaults.height, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) return 0;
     ShowWindow(window, show);
     UpdateWindow(window);
@@ -136,6 +137,10 @@ void CSystem::Terminate() {
         m_threadMode.store(0, std::memory_order_relaxed);
 }
 
-void CSystem::SetThreadMode(int32_t mode) { m_threadMode.store(mode, std::memory_order_relaxed); }
+void CSystem::SetThreadMode(int32_t mode) {
+    m_threadMode.store(mode, std::memory_order_relaxed);
+}
 
-int CSystem::IsRunning() { return QuitSet() ? 0 : 1; }
+int CSystem::IsRunning() {
+    return QuitSet() ? 0 : 1;
+}

@@ -21,9 +21,11 @@ bool OnScriptThread() {
     return GetCurrentThreadId() == state.scriptThreadId.load(std::memory_order_relaxed);
 }
 
-}  // namespace
+} // namespace
 
-bool RunOver() { return state.runOver.load(std::memory_order_relaxed) != 0; }
+bool RunOver() {
+    return state.runOver.load(std::memory_order_relaxed) != 0;
+}
 
 void StopScriptThreadIfRunOver() {
     if (RunOver() && OnScriptThread()) throw kStopException;
@@ -31,8 +33,7 @@ void StopScriptThreadIfRunOver() {
 
 void EndScriptThread() {
     state.runOver.store(1, std::memory_order_relaxed);
-    if (state.scriptThreadRunning.load(std::memory_order_acquire) == 0 || OnScriptThread())
-        return;
+    if (state.scriptThreadRunning.load(std::memory_order_acquire) == 0 || OnScriptThread()) return;
     // Real time: the platform's clock may be a virtual one that nobody advances any more.
     const auto deadline = std::chrono::steady_clock::now() + kScriptThreadGrace;
     while (state.scriptThreadRunning.load(std::memory_order_acquire) != 0 &&
@@ -46,4 +47,4 @@ void EndScriptThreadAtExit() {
     if (exitHookInstalled.exchange(1) == 0) std::atexit([] { EndScriptThread(); });
 }
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

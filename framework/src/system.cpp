@@ -20,27 +20,20 @@ constexpr char kSecondInstanceText[] =
     "\x83\x4e\x83\x89\x83\x58\x82\xf0\x8e\x67\x82\xa4\x82\xb1\x82\xc6\x82\xcd\x82\xc5\x82\xab"
     "\x82\xdc\x82\xb9\x82\xf1\x81\x42";
 
-}  // namespace
-}  // namespace kivo::framework
+} // namespace
+} // namespace kivo::framework
 
 using kivo::framework::state;
 
 CSystem::CSystem() : CSystem(nullptr, nullptr) {}
 
 CSystem::CSystem(Callback init, Callback main)
-    : m_noWait(0),
-      m_threadMode(1),
-      m_captionDrag(0),
-      m_recenter(1),
-      m_menu(nullptr),
-      m_fixedSize(0),
-      m_scriptThread(nullptr),
-      m_initCallback(init),
-      m_mainCallback(main) {
+    : m_noWait(0), m_threadMode(1), m_captionDrag(0), m_recenter(1), m_menu(nullptr),
+      m_fixedSize(0), m_scriptThread(nullptr), m_initCallback(init), m_mainCallback(main) {
     if (state.instanceCount != 0) {
         // A program has exactly one application object: a second one is fatal.
-        MessageBoxA(nullptr, kivo::framework::kSecondInstanceText,
-                    kivo::framework::kWarningCaption, MB_OK);
+        MessageBoxA(nullptr, kivo::framework::kSecondInstanceText, kivo::framework::kWarningCaption,
+                    MB_OK);
         std::exit(0);
     }
     state.application = this;
@@ -48,7 +41,9 @@ CSystem::CSystem(Callback init, Callback main)
 }
 
 // The menu and the window outlive the object; the application pointer keeps its value.
-CSystem::~CSystem() { --state.instanceCount; }
+CSystem::~CSystem() {
+    --state.instanceCount;
+}
 
 int CSystem::CallMain() {
     Main();
@@ -79,12 +74,18 @@ void CSystem::Main() {
     }
 }
 
-int CSystem::OnClose() { return 1; }
+int CSystem::OnClose() {
+    return 1;
+}
 void CSystem::OnCommand(int, int, HWND) {}
 
-HICON CSystem::GetIcon() { return LoadIconA(state.instance, IDI_APPLICATION); }
+HICON CSystem::GetIcon() {
+    return LoadIconA(state.instance, IDI_APPLICATION);
+}
 
-int CSystem::OnHitTest(int, int) { return 0; }
+int CSystem::OnHitTest(int, int) {
+    return 0;
+}
 void CSystem::OnKillFocus() {}
 void CSystem::OnSetFocus() {}
 void CSystem::OnTimer(int) {}
@@ -106,8 +107,12 @@ void CSystem::OnActivate(int) {}
 void CSystem::OnSetCursor() {}
 void CSystem::OnGetMinMaxInfo() {}
 
-HWND CSystem::GetHwnd() { return kivo::framework::MainWindow(); }
-HINSTANCE CSystem::GetInstance() { return state.instance; }
+HWND CSystem::GetHwnd() {
+    return kivo::framework::MainWindow();
+}
+HINSTANCE CSystem::GetInstance() {
+    return state.instance;
+}
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int show) {
     if (state.application == nullptr) return 0;

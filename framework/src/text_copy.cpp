@@ -10,7 +10,7 @@ bool IsLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
 }
 
-}  // namespace
+} // namespace
 
 void CopyTextCut(char* buffer, std::size_t size, const char* source) {
     const std::size_t limit = size - 1;
@@ -27,4 +27,4 @@ void CopyTextCut(char* buffer, std::size_t size, const char* source) {
     buffer[length] = '\0';
 }
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

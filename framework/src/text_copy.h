@@ -10,4 +10,4 @@ namespace kivo::framework {
 // split a double-byte character, so the buffer never holds half a character.
 void CopyTextCut(char* buffer, std::size_t size, const char* source);
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

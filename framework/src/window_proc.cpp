@@ -9,8 +9,12 @@ using kivo::framework::state;
 
 namespace {
 
-int LowWord(LPARAM value) { return LOWORD(static_cast<DWORD_PTR>(value)); }
-int HighWord(LPARAM value) { return HIWORD(static_cast<DWORD_PTR>(value)); }
+int LowWord(LPARAM value) {
+    return LOWORD(static_cast<DWORD_PTR>(value));
+}
+int HighWord(LPARAM value) {
+    return HIWORD(static_cast<DWORD_PTR>(value));
+}
 
 void ClearButtons() {
     state.mouse.leftDown = 0;
@@ -35,7 +39,7 @@ void FillTrackSize(MINMAXINFO& info) {
     info.ptMaxTrackSize = info.ptMinTrackSize;
 }
 
-}  // namespace
+} // namespace
 
 LRESULT CSystem::MainWndProc(HWND window, UINT message, WPARAM first, LPARAM second) {
     CSystem& application = *state.application;
@@ -142,7 +146,9 @@ LRESULT CSystem::MainWndProc(HWND window, UINT message, WPARAM first, LPARAM sec
     }
 }
 
-void CSystem::ResetMouseState() { state.mouse = kivo::framework::MouseState{}; }
+void CSystem::ResetMouseState() {
+    state.mouse = kivo::framework::MouseState{};
+}
 
 int CSystem::FixedSize(int mode) {
     if (mode == 0) m_fixedSize = 0;

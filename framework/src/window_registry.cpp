@@ -33,7 +33,7 @@ void CompactLocked() {
     table.count = kept;
 }
 
-}  // namespace
+} // namespace
 
 WindowRegistry::WindowRegistry(HWND window, void* owner) {
     if (window != nullptr && owner != nullptr)

@@ -35,7 +35,7 @@ std::optional<QueuedRequest> TakeNewest(int32_t& left) {
     return queue.entries[queue.count];
 }
 
-}  // namespace
+} // namespace
 
 void CSystem::RequestWindow(int32_t kind, const WindowRequest* request, CWindow* owner) {
     std::lock_guard lock(queueLock);
@@ -63,8 +63,8 @@ int CSystem::ProcessWindowRequest() {
                       request.style) == 1) {
         target.Show();
         if (&target == entry->owner) {
-            target.m_thread = CreateThread(nullptr, 0, CWindow::ChildThreadProc,
-                                           target.m_hwnd, 0, &target.m_threadId);
+            target.m_thread = CreateThread(nullptr, 0, CWindow::ChildThreadProc, target.m_hwnd, 0,
+                                           &target.m_threadId);
             if (target.m_thread == nullptr) return 0;
         }
     }

@@ -10,7 +10,7 @@ namespace {
 constexpr DWORD kDirectoryLength = 255;
 constexpr char kSeparator = '/';
 
-}  // namespace
+} // namespace
 
 void ApplyWorkingDirectoryRule() {
     char directory[kDirectoryLength + 1];
@@ -32,4 +32,4 @@ void ApplyWorkingDirectoryRule() {
     CSystem::SetTitle(directory);
 }
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

@@ -9,4 +9,4 @@ namespace kivo::framework {
 // buffer is left alone.
 void ApplyWorkingDirectoryRule();
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

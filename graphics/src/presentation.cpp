@@ -45,8 +45,10 @@ void RestoreLostSurfaces() {
     if (!restored) state.switchPending.store(1, std::memory_order_release);
 }
 
-// Shows the back surface until the display takes it: "still drawing" waits a
-// millisecond and tries again; lost surfaces are restored and the frame dropped.
+// Shows the back surface until the display takes it. Both shows wait for the display inside
+// the call (DDBLT_WAIT, DDFLIP_WAIT), so the thread sleeps until the refresh instead of
+// polling; a "still drawing" answer all the same waits a millisecond and tries again. Lost
+// surfaces are restored and the frame dropped.
 void Show(bool windowed, XDRAW& graphics, bool updateGeometry) {
     for (;;) {
         HRESULT result;
@@ -56,7 +58,7 @@ void Show(bool windowed, XDRAW& graphics, bool updateGeometry) {
             result =
                 state.primary->Blt(&rects.screen, state.back, &rects.source, DDBLT_WAIT, nullptr);
         } else {
-            result = state.primary->Flip(nullptr, 0);
+            result = state.primary->Flip(nullptr, DDFLIP_WAIT);
         }
         if (result == DDERR_WASSTILLDRAWING) {
             Sleep(1);

@@ -569,22 +569,29 @@ INSTANTIATE_TEST_SUITE_P(Decoder, DirectColor, ::testing::ValuesIn(direct_cases)
 
 // ---- Pixel data that ends early -------------------------------------------------------------
 
-TEST(Decoder, CutOffPixelDataIsReadAsFarAsItGoes) {
+TEST(Decoder, PixelDataCutOffBeforeTheLastPixelIsRefused) {
     struct Case {
+        const char* name;
         std::uint16_t bits;
         std::vector<std::uint32_t> masks;
         std::size_t bytes_kept;
-        int pixels_read; // counted from the bottom-left, row by row
+        bool decodes;
     };
-    // 3 x 3 pictures, every pixel white; rows are 12 bytes at 24 and 32 bits, 8 at 16.
+    // 3 x 3 pictures, every pixel white. File rows: 9 pixel bytes + 3 padding at 24 bits,
+    // 12 at 32, 6 + 2 at 16, 1 + 3 at 2. The last row's padding may be missing, nothing more.
     const Case cases[] = {
-        {24, {}, 12 + 7, 3 + 2},
-        {16, {0x0F00, 0x00F0, 0x000F}, 8 + 3, 3 + 1}, // converted to 32 bits on the way
-        {2, {}, 4 + 1, 3 + 3},
-        {32, {}, 1, 0},
+        {"24 bits, whole", 24, {}, 36, true},
+        {"24 bits, last padding missing", 24, {}, 12 + 12 + 9, true},
+        {"24 bits, last pixel one byte short", 24, {}, 12 + 12 + 8, false},
+        {"24 bits, one row and a bit", 24, {}, 12 + 7, false},
+        {"32 bits, one byte", 32, {}, 1, false},
+        {"16-bit fields, last padding missing", 16, {0x0F00, 0x00F0, 0x000F}, 8 + 8 + 6, true},
+        {"16-bit fields, one row and a bit", 16, {0x0F00, 0x00F0, 0x000F}, 8 + 3, false},
+        {"2 bits, last padding missing", 2, {}, 4 + 4 + 1, true},
+        {"2 bits, last row missing", 2, {}, 4 + 4, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.bits);
+        SCOPED_TRACE(c.name);
         BmpBuilder b;
         b.bits = c.bits;
         b.width = 3;
@@ -596,13 +603,15 @@ TEST(Decoder, CutOffPixelDataIsReadAsFarAsItGoes) {
         if (c.bits <= 8) b.palette = {0, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
         b.pixels.assign(c.bytes_kept, c.bits == 2 ? 0x55 : 0xFF);
         DecodeResult result = decode_bmp(b.bytes());
-        ASSERT_TRUE(result.ok()) << to_string(result.error);
-        EXPECT_FALSE(result.image.complete);
-        RgbaImage image = to_rgba(result.image);
-        for (int i = 0; i < 9; ++i) {
-            Rgba want = i < c.pixels_read ? white : black;
-            EXPECT_EQ(image.at(i % 3, 2 - i / 3), want) << "pixel " << i;
+        if (!c.decodes) {
+            EXPECT_EQ(result.error, DecodeError::truncated_pixels) << to_string(result.error);
+            EXPECT_TRUE(result.image.bits.empty());
+            continue;
         }
+        ASSERT_TRUE(result.ok()) << to_string(result.error);
+        RgbaImage image = to_rgba(result.image);
+        for (int i = 0; i < 9; ++i)
+            EXPECT_EQ(image.at(i % 3, i / 3), white) << "pixel " << i;
     }
 }
 
@@ -613,7 +622,7 @@ struct RleCase {
     std::uint16_t bits; // 8: RLE8, 4: RLE4
     std::vector<std::uint8_t> stream;
     std::vector<std::string> rows; // indices in hex, bottom row first; a 5 x 3 image
-    bool complete;
+    bool complete;                 // false: the stream runs out first, and the file is refused
     friend void PrintTo(const RleCase& c, std::ostream* out) { *out << c.name; }
 };
 
@@ -650,11 +659,11 @@ const RleCase rle_cases[] = {
      {0, 2, 255, 0, 3, 3, 0, 0, 1, 4, 0, 1},
      {"00000", "40000", "00000"},
      true},
-    {"stream_without_end_mark", 8, {2, 1, 0, 0, 1, 2}, {"11000", "20000", "00000"}, false},
-    {"stream_ends_inside_a_code", 8, {2, 1, 0}, {"11000", "00000", "00000"}, false},
-    {"stream_ends_inside_a_delta", 8, {1, 3, 0, 2, 1}, {"30000", "00000", "00000"}, false},
-    {"stream_ends_inside_an_absolute_run", 8, {0, 5, 1, 2}, {"12000", "00000", "00000"}, false},
-    {"absolute_run_without_its_padding", 8, {0, 3, 1, 2, 3}, {"12300", "00000", "00000"}, false},
+    {"stream_without_end_mark", 8, {2, 1, 0, 0, 1, 2}, {}, false},
+    {"stream_ends_inside_a_code", 8, {2, 1, 0}, {}, false},
+    {"stream_ends_inside_a_delta", 8, {1, 3, 0, 2, 1}, {}, false},
+    {"stream_ends_inside_an_absolute_run", 8, {0, 5, 1, 2}, {}, false},
+    {"absolute_run_without_its_padding", 8, {0, 3, 1, 2, 3}, {}, false},
     {"rle4_run_alternates_nibbles",
      4,
      {5, 0x12, 0, 0, 3, 0x34, 0, 1},
@@ -671,7 +680,7 @@ const RleCase rle_cases[] = {
      {0, 6, 0x12, 0x34, 0x56, 0, 0, 1},
      {"12345", "00000", "00000"},
      true},
-    {"rle4_stream_ends_in_absolute_run", 4, {0, 6, 0x12}, {"12000", "00000", "00000"}, false},
+    {"rle4_stream_ends_in_absolute_run", 4, {0, 6, 0x12}, {}, false},
 };
 
 class Rle : public ::testing::TestWithParam<RleCase> {};
@@ -688,11 +697,14 @@ TEST_P(Rle, DrawsTheStreamAndNothingOutsideTheImage) {
     b.colors_used = 16;
     b.pixels = c.stream;
     DecodeResult result = decode_bmp(b.bytes());
+    if (!c.complete) {
+        EXPECT_EQ(result.error, DecodeError::truncated_pixels) << to_string(result.error);
+        return;
+    }
     ASSERT_TRUE(result.ok()) << to_string(result.error);
     const DecodedBitmap& image = result.image;
     EXPECT_EQ(image.format.bits_per_pixel, c.bits);
     EXPECT_FALSE(image.top_down);
-    EXPECT_EQ(image.complete, c.complete);
     for (int row = 0; row < 3; ++row) {
         std::string got;
         for (int x = 0; x < 5; ++x) {

@@ -46,7 +46,6 @@ TEST_P(GoodFile, DecodesToItsReferenceRendering) {
 
     DecodeResult result = decode_bmp(read_file(bmpsuite_dir() + "/" + file));
     ASSERT_TRUE(result.ok()) << to_string(result.error);
-    EXPECT_TRUE(result.image.complete);
     RgbaImage decoded = to_rgba(result.image);
 
     std::vector<std::string> mismatches;

@@ -78,10 +78,16 @@ TEST_P(KeyedBlits, KeyPixelsAreLeftOutAndOthersCopied) {
     };
     RECT whole{0, 0, 5, 1};
     const Way ways[] = {
-        {"BltFast with the key", [&] { return dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT); }, true},
-        {"Blt with the key", [&] { return dst->Blt(&whole, src, &whole, DDBLT_KEYSRC | DDBLT_WAIT, nullptr); }, true},
-        {"BltFast without", [&] { return dst->BltFast(0, 0, src, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT); }, false},
-        {"Blt without", [&] { return dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr); }, false},
+        {"BltFast with the key",
+         [&] { return dst->BltFast(0, 0, src, nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT); },
+         true},
+        {"Blt with the key",
+         [&] { return dst->Blt(&whole, src, &whole, DDBLT_KEYSRC | DDBLT_WAIT, nullptr); }, true},
+        {"BltFast without",
+         [&] { return dst->BltFast(0, 0, src, nullptr, DDBLTFAST_NOCOLORKEY | DDBLTFAST_WAIT); },
+         false},
+        {"Blt without", [&] { return dst->Blt(nullptr, src, nullptr, DDBLT_WAIT, nullptr); },
+         false},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
@@ -101,7 +107,8 @@ const KeyCase key_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Formats, KeyedBlits, ::testing::ValuesIn(key_cases),
                          [](const auto& param_info) {
                              std::string name = param_info.param.name;
-                             for (char& ch : name) if (ch == ' ') ch = '_';
+                             for (char& ch : name)
+                                 if (ch == ' ') ch = '_';
                              return name;
                          });
 
@@ -151,7 +158,10 @@ TEST_F(Blits, StretchAndMirrorSmallPictures) {
 
 TEST_F(Blits, OverlappingBlitsWithinOneSurfaceReadTheOldPixels) {
     IDirectDrawSurface7* s = offscreen(6, 3);
-    for (int y = 0; y < 3; ++y) set_row(s, y, {1u + 10u * y, 2u + 10u * y, 3u + 10u * y, 4u + 10u * y, 5u + 10u * y, 6u + 10u * y});
+    for (int y = 0; y < 3; ++y)
+        set_row(
+            s, y,
+            {1u + 10u * y, 2u + 10u * y, 3u + 10u * y, 4u + 10u * y, 5u + 10u * y, 6u + 10u * y});
     RECT from{0, 0, 4, 2};
     ASSERT_EQ(s->BltFast(1, 1, s, &from, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(row(s, 0, 6), (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
@@ -184,15 +194,18 @@ TEST_F(Blits, EveryWriteDropsTheKeyRunDescription) {
              SetPixelV(dc, 1, 0, RGB(0x00, 0xAB, 0xCD));
              ASSERT_EQ(s->ReleaseDC(dc), DD_OK);
          }},
-        {"blit onto it", [](auto* s, auto* paint) {
+        {"blit onto it",
+         [](auto* s, auto* paint) {
              RECT to{1, 0, 2, 1}, from{0, 0, 1, 1};
              ASSERT_EQ(s->Blt(&to, paint, &from, DDBLT_WAIT, nullptr), DD_OK);
          }},
-        {"fast blit onto it", [](auto* s, auto* paint) {
+        {"fast blit onto it",
+         [](auto* s, auto* paint) {
              RECT from{0, 0, 1, 1};
              ASSERT_EQ(s->BltFast(1, 0, paint, &from, DDBLTFAST_WAIT), DD_OK);
          }},
-        {"color fill", [](auto* s, auto*) {
+        {"color fill",
+         [](auto* s, auto*) {
              RECT area{1, 0, 2, 1};
              ASSERT_EQ(fill(s, 0x00ABCD, &area), DD_OK);
          }},
@@ -237,7 +250,8 @@ TEST_F(Blits, ChangingTheKeyDropsTheKeyRunDescription) {
     ASSERT_EQ(fill(sprite, 0xFF00FF), DD_OK);
     set_pixel(sprite, 5, 0, 0x00FF00);
     ASSERT_EQ(set_key(sprite, 0xFF00FF), DD_OK);
-    for (int i = 0; i < 3; ++i) ASSERT_EQ(dst->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(dst->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);
     ASSERT_EQ(set_key(sprite, 0x00FF00), DD_OK);
     ASSERT_EQ(fill(dst, 0), DD_OK);
     ASSERT_EQ(dst->BltFast(0, 0, sprite, nullptr, DDBLTFAST_SRCCOLORKEY), DD_OK);

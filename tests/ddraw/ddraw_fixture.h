@@ -12,12 +12,14 @@
 class DirectDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
-                  DD_OK);
+        ASSERT_EQ(
+            DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+            DD_OK);
         ASSERT_EQ(dd->SetCooperativeLevel(nullptr, DDSCL_NORMAL), DD_OK);
     }
     void TearDown() override {
-        for (auto it = owned.rbegin(); it != owned.rend(); ++it) (*it)->Release();
+        for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+            (*it)->Release();
         if (dd) dd->Release();
     }
 
@@ -52,7 +54,8 @@ class DirectDrawTest : public ::testing::Test {
         EXPECT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT | DDLOCK_READONLY, nullptr), DD_OK);
         int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
         std::uint32_t value = 0;
-        std::memcpy(&value, static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+        std::memcpy(&value,
+                    static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
                     static_cast<std::size_t>(bytes));
         s->Unlock(nullptr);
         return value;
@@ -62,19 +65,21 @@ class DirectDrawTest : public ::testing::Test {
         DDSURFACEDESC2 desc = blank_desc();
         ASSERT_EQ(s->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
         int bytes = static_cast<int>(desc.ddpfPixelFormat.dwRGBBitCount + 7) / 8;
-        std::memcpy(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes, &value,
-                    static_cast<std::size_t>(bytes));
+        std::memcpy(static_cast<std::uint8_t*>(desc.lpSurface) + y * desc.lPitch + x * bytes,
+                    &value, static_cast<std::size_t>(bytes));
         ASSERT_EQ(s->Unlock(nullptr), DD_OK);
     }
 
     static std::vector<std::uint32_t> row(IDirectDrawSurface7* s, int y, int width) {
         std::vector<std::uint32_t> values;
-        for (int x = 0; x < width; ++x) values.push_back(pixel(s, x, y));
+        for (int x = 0; x < width; ++x)
+            values.push_back(pixel(s, x, y));
         return values;
     }
 
     static void set_row(IDirectDrawSurface7* s, int y, const std::vector<std::uint32_t>& values) {
-        for (std::size_t x = 0; x < values.size(); ++x) set_pixel(s, static_cast<int>(x), y, values[x]);
+        for (std::size_t x = 0; x < values.size(); ++x)
+            set_pixel(s, static_cast<int>(x), y, values[x]);
     }
 
     static HRESULT fill(IDirectDrawSurface7* s, std::uint32_t value, RECT* area = nullptr) {

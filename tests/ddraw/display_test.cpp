@@ -15,7 +15,9 @@ class FullScreen : public ::testing::Test {
     void SetUp() override {
         window = kivo::test::make_plain_window({0, 0, 640, 480});
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(
+            DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+            DD_OK);
     }
     void TearDown() override {
         if (dd) dd->Release();
@@ -69,9 +71,11 @@ TEST_F(FullScreen, CooperativeLevelFlagsAndWindow) {
         {"no level", true, 0, DDERR_INVALIDPARAMS},
         {"exclusive alone", true, DDSCL_EXCLUSIVE, DDERR_INVALIDPARAMS},
         {"full screen alone", true, DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
-        {"normal and exclusive", true, DDSCL_NORMAL | DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {"normal and exclusive", true, DDSCL_NORMAL | DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN,
+         DDERR_INVALIDPARAMS},
         {"unknown flag", true, DDSCL_NORMAL | 0x80000000u, DDERR_INVALIDPARAMS},
-        {"exclusive without a window", false, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DDERR_INVALIDPARAMS},
+        {"exclusive without a window", false, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN,
+         DDERR_INVALIDPARAMS},
         {"normal without a window", false, DDSCL_NORMAL, DD_OK},
         {"normal", true, DDSCL_NORMAL, DD_OK},
         {"exclusive", true, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN, DD_OK},
@@ -165,7 +169,7 @@ TEST_F(FullScreen, FlipExchangesTheBuffersAndShowsTheFrontFullScreen) {
     EXPECT_EQ(back->IsLost(), DD_OK);
     EXPECT_EQ(front->Flip(nullptr, 0), DD_OK);
 
-    back->Release();  // the program's reference; the chain keeps its own
+    back->Release(); // the program's reference; the chain keeps its own
     EXPECT_EQ(fill(back, 0x3333), DD_OK);
     EXPECT_EQ(front->Release(), 0u);
 }

@@ -32,7 +32,8 @@ TEST(DirectDrawCreate, RefusesEverythingButTheDisplayWithIDirectDraw7) {
 
 TEST(DirectDrawCreate, ReferencesAndInterfaces) {
     IDirectDraw7* dd = nullptr;
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+              DD_OK);
     void* same = nullptr;
     EXPECT_EQ(dd->QueryInterface(IID_IUnknown, &same), S_OK);
     EXPECT_EQ(same, dd);
@@ -45,7 +46,8 @@ TEST(DirectDrawCreate, ReferencesAndInterfaces) {
 
 TEST(DirectDrawCreate, SurfacesNeedACooperativeLevel) {
     IDirectDraw7* dd = nullptr;
-    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
+    ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+              DD_OK);
     DDSURFACEDESC2 desc{};
     desc.dwSize = sizeof desc;
     desc.dwFlags = DDSD_CAPS | DDSD_WIDTH | DDSD_HEIGHT;
@@ -66,15 +68,18 @@ TEST_F(CreateSurface, RefusesBadDescriptions) {
         HRESULT expected;
     };
     const Case cases[] = {
-        {"size of the old description", [](DDSURFACEDESC2& d) { d.dwSize = 108; }, DDERR_INVALIDPARAMS},
+        {"size of the old description", [](DDSURFACEDESC2& d) { d.dwSize = 108; },
+         DDERR_INVALIDPARAMS},
         {"size zero", [](DDSURFACEDESC2& d) { d.dwSize = 0; }, DDERR_INVALIDPARAMS},
         {"size too large", [](DDSURFACEDESC2& d) { d.dwSize = 136; }, DDERR_INVALIDPARAMS},
         {"no height", [](DDSURFACEDESC2& d) { d.dwFlags &= ~DDSD_HEIGHT; }, DDERR_INVALIDPARAMS},
         {"width zero", [](DDSURFACEDESC2& d) { d.dwWidth = 0; }, DDERR_INVALIDPARAMS},
         {"width too large", [](DDSURFACEDESC2& d) { d.dwWidth = 1u << 20; }, DDERR_INVALIDPARAMS},
         {"height huge", [](DDSURFACEDESC2& d) { d.dwHeight = 0xFFFFFFFFu; }, DDERR_INVALIDPARAMS},
-        {"flip caps off screen", [](DDSURFACEDESC2& d) { d.ddsCaps.dwCaps |= DDSCAPS_FLIP; }, DDERR_INVALIDCAPS},
-        {"client memory", [](DDSURFACEDESC2& d) { d.dwFlags |= DDSD_LPSURFACE; }, DDERR_UNSUPPORTED},
+        {"flip caps off screen", [](DDSURFACEDESC2& d) { d.ddsCaps.dwCaps |= DDSCAPS_FLIP; },
+         DDERR_INVALIDCAPS},
+        {"client memory", [](DDSURFACEDESC2& d) { d.dwFlags |= DDSD_LPSURFACE; },
+         DDERR_UNSUPPORTED},
         {"odd pixel format",
          [](DDSURFACEDESC2& d) {
              d.dwFlags |= DDSD_PIXELFORMAT;

@@ -29,7 +29,9 @@ class Desktop : public ::testing::Test {
     void SetUp() override {
         window = kivo::test::make_plain_window({100, 50, 164, 82});
         ASSERT_NE(window, nullptr);
-        ASSERT_EQ(DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr), DD_OK);
+        ASSERT_EQ(
+            DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
+            DD_OK);
         ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_NORMAL), DD_OK);
         DDSURFACEDESC2 desc{};
         desc.dwSize = sizeof desc;
@@ -102,7 +104,8 @@ TEST_F(Desktop, ACoveredPartOfTheWindowIsLeftAlone) {
 
 TEST_F(Desktop, WithoutAClipperBlitsLandInTheWindowsBelowAndStayOnTheDesktop) {
     RECT past_the_desktop{1200, 0, 1300, 10};
-    EXPECT_EQ(primary->Blt(&past_the_desktop, picture, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDRECT);
+    EXPECT_EQ(primary->Blt(&past_the_desktop, picture, nullptr, DDBLT_WAIT, nullptr),
+              DDERR_INVALIDRECT);
     RECT over_the_window{90, 40, 130, 60};
     RECT from{0, 0, 40, 20};
     ASSERT_EQ(primary->Blt(&over_the_window, picture, &from, DDBLT_WAIT, nullptr), DD_OK);

@@ -17,7 +17,7 @@ using fwtest::ScriptedApp;
 using fwtest::WindowText;
 
 class TestWindow : public CWindow {
-public:
+  public:
     TestWindow(EventLog& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
     // The window's thread runs this object's ThreadMain and uses its members, so it is ended
     // while the object is still whole; CWindow's own destructor would end it only after this
@@ -32,24 +32,27 @@ public:
         return CWindow::WindowProc(message, first, second);
     }
     void OnCreate() override {
-        log_.Add(tag_ + " OnCreate " + (GetCurrentThreadId() == windowThread_ ? "window" : "other"));
+        log_.Add(tag_ + " OnCreate " +
+                 (GetCurrentThreadId() == windowThread_ ? "window" : "other"));
     }
     void OnPaint(HDC dc) override { log_.Add(tag_ + (dc != nullptr ? " OnPaint dc" : " OnPaint")); }
     void ThreadMain() override {
-        log_.Add(tag_ + " ThreadMain " + (GetCurrentThreadId() == windowThread_ ? "window" : "other"));
+        log_.Add(tag_ + " ThreadMain " +
+                 (GetCurrentThreadId() == windowThread_ ? "window" : "other"));
         if (!runForever) return;
         // Ends only when the window's thread is ended from outside; the unwinding runs this.
         struct Unwound {
             TestWindow* self;
             ~Unwound() { self->log_.Add(self->tag_ + " thread ended"); }
         } unwound{this};
-        for (;;) Sleep(1);
+        for (;;)
+            Sleep(1);
     }
 
     bool runForever = false;
     HANDLE Thread() const { return m_thread; }
 
-private:
+  private:
     EventLog& log_;
     std::string tag_;
     const DWORD windowThread_ = GetCurrentThreadId();
@@ -96,9 +99,9 @@ TEST(WindowRequests, AreCarriedOutNewestFirstOnTheWindowThread) {
     };
     fwtest::RunProgram();
     EXPECT_EQ(results, (std::vector<int>{2, 1, 0}));
-    EXPECT_EQ(Matching(log, "OnCreate"),
-              (std::vector<std::string>{"C OnCreate window", "B OnCreate window",
-                                        "A OnCreate window"}));
+    EXPECT_EQ(
+        Matching(log, "OnCreate"),
+        (std::vector<std::string>{"C OnCreate window", "B OnCreate window", "A OnCreate window"}));
     EXPECT_EQ(titles[0], "A");
     EXPECT_EQ(titles[1], "B");
     EXPECT_EQ(titles[2], "C");
@@ -114,7 +117,7 @@ TEST(WindowRequests, EmptyNamesTakeTheClassNameAndAnOwnerlessWindowIsGoneAtOnce)
     std::string title;
     app.init = [&](ScriptedApp&) {
         CSystem::RequestWindow(0, nullptr, &named);  // default request: empty name
-        CSystem::RequestWindow(0, nullptr, nullptr);  // newest: carried out first
+        CSystem::RequestWindow(0, nullptr, nullptr); // newest: carried out first
         EXPECT_EQ(CSystem::ProcessWindowRequest(), 1);
         WindowRegistry registry;
         countAfterOwnerless = WindowRegistry::Count();
@@ -122,8 +125,8 @@ TEST(WindowRequests, EmptyNamesTakeTheClassNameAndAnOwnerlessWindowIsGoneAtOnce)
         title = WindowText(named.GetHwnd());
     };
     fwtest::RunProgram();
-    EXPECT_EQ(countAfterOwnerless, 1);  // only the main window is left
-    EXPECT_EQ(title, "Window1");        // the ownerless window had Window0
+    EXPECT_EQ(countAfterOwnerless, 1); // only the main window is left
+    EXPECT_EQ(title, "Window1");       // the ownerless window had Window0
 }
 
 TEST(WindowRequests, NonzeroKindsTakeAPlaceAndAreDiscarded) {
@@ -148,16 +151,19 @@ TEST(WindowRequests, NonzeroKindsTakeAPlaceAndAreDiscarded) {
 TEST(WindowRequests, TheEleventhOutstandingRequestIsIgnored) {
     EventLog log;
     std::vector<std::unique_ptr<TestWindow>> owners;
-    for (int i = 0; i < 11; ++i) owners.push_back(std::make_unique<TestWindow>(log, Format("W%d", i)));
+    for (int i = 0; i < 11; ++i)
+        owners.push_back(std::make_unique<TestWindow>(log, Format("W%d", i)));
     ScriptedApp app;
     std::vector<int> results;
     app.init = [&](ScriptedApp&) {
-        for (auto& owner : owners) CSystem::RequestWindow(0, nullptr, owner.get());
+        for (auto& owner : owners)
+            CSystem::RequestWindow(0, nullptr, owner.get());
         DrainRequests(&results);
     };
     fwtest::RunProgram();
     EXPECT_EQ(results.size(), 10u);
-    for (int i = 0; i < 10; ++i) EXPECT_TRUE(log.Has(Format("W%d OnCreate window", i))) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(log.Has(Format("W%d OnCreate window", i))) << i;
     EXPECT_FALSE(log.Has("W10 OnCreate window"));
 }
 
@@ -223,8 +229,8 @@ TEST(ChildWindowProcedure, CloseDestroysTheWindowAndEndsItsThreadWithoutWindowPr
     EXPECT_FALSE(IsWindow(closed));
     EXPECT_EQ(window.GetHwnd(), nullptr);
     EXPECT_EQ(window.Thread(), nullptr);
-    EXPECT_TRUE(Matching(log, "WindowProc 16 ").empty());  // WM_CLOSE never reached it
-    EXPECT_TRUE(log.Has("K WindowProc 2 0 0"));             // WM_DESTROY did
+    EXPECT_TRUE(Matching(log, "WindowProc 16 ").empty()); // WM_CLOSE never reached it
+    EXPECT_TRUE(log.Has("K WindowProc 2 0 0"));           // WM_DESTROY did
 }
 
 TEST(WindowRegistry, CompactionAfterClosesKeepsTheOrderOfTheOthers) {
@@ -235,7 +241,8 @@ TEST(WindowRegistry, CompactionAfterClosesKeepsTheOrderOfTheOthers) {
     int32_t count = -1;
     void* closedOwner = &app;
     app.init = [&](ScriptedApp&) {
-        for (TestWindow* w : {&a, &b, &c}) EXPECT_EQ(w->Create(nullptr, -1, -1, -1, -1, WS_BORDER), 1);
+        for (TestWindow* w : {&a, &b, &c})
+            EXPECT_EQ(w->Create(nullptr, -1, -1, -1, -1, WS_BORDER), 1);
         HWND middle = b.GetHwnd();
         SendMessageA(middle, WM_CLOSE, 0, 0);
         WindowRegistry registry;
@@ -253,7 +260,8 @@ TEST(WindowRegistry, CompactionAfterClosesKeepsTheOrderOfTheOthers) {
     EXPECT_EQ(order[0], CSystem::GetHwnd());
     EXPECT_EQ(order[1], a.GetHwnd());
     EXPECT_EQ(order[2], c.GetHwnd());
-    for (size_t slot = 3; slot < order.size(); ++slot) EXPECT_EQ(order[slot], nullptr) << slot;
+    for (size_t slot = 3; slot < order.size(); ++slot)
+        EXPECT_EQ(order[slot], nullptr) << slot;
     EXPECT_EQ(closedOwner, nullptr);
     // After the run the main window is gone too and drops out at the next compaction.
     WindowRegistry registry;
@@ -264,13 +272,15 @@ TEST(WindowRegistry, CompactionAfterClosesKeepsTheOrderOfTheOthers) {
 TEST(WindowRegistry, AWindowBeyondThirtyIsUnregisteredAndIgnoresClose) {
     EventLog log;
     std::vector<std::unique_ptr<TestWindow>> windows;
-    for (int i = 0; i < 30; ++i) windows.push_back(std::make_unique<TestWindow>(log, Format("W%d", i)));
+    for (int i = 0; i < 30; ++i)
+        windows.push_back(std::make_unique<TestWindow>(log, Format("W%d", i)));
     ScriptedApp app;
     int created = 0;
     LRESULT keyResult = -1;
     bool aliveAfterClose = false;
     app.init = [&](ScriptedApp&) {
-        for (auto& w : windows) created += w->Create(nullptr, 0, 0, 50, 50, WS_BORDER);
+        for (auto& w : windows)
+            created += w->Create(nullptr, 0, 0, 50, 50, WS_BORDER);
         HWND last = windows.back()->GetHwnd();
         EXPECT_EQ(WindowRegistry::Count(), WindowRegistry::kSlots);
         EXPECT_EQ(WindowRegistry::Find(last), nullptr);
@@ -278,7 +288,7 @@ TEST(WindowRegistry, AWindowBeyondThirtyIsUnregisteredAndIgnoresClose) {
         keyResult = SendMessageA(last, WM_KEYDOWN, 65, 0);
         SendMessageA(last, WM_CLOSE, 0, 0);
         aliveAfterClose = IsWindow(last);
-        EXPECT_EQ(WindowRegistry::Add(nullptr, &app), 0);  // not a window
+        EXPECT_EQ(WindowRegistry::Add(nullptr, &app), 0); // not a window
     };
     fwtest::RunProgram();
     EXPECT_EQ(created, 30);
@@ -287,4 +297,4 @@ TEST(WindowRegistry, AWindowBeyondThirtyIsUnregisteredAndIgnoresClose) {
     EXPECT_FALSE(log.Has("W29 WindowProc 256 65 0"));
 }
 
-}  // namespace
+} // namespace

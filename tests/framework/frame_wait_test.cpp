@@ -5,9 +5,9 @@
 
 #include <testing/wm_panel.h>
 
+#include "test_program.h"
 #include <atomic>
 #include <thread>
-#include "test_program.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr DWORD kStart = 5000;
 // Calls WaitFrame on the test's thread (thread mode: the pumps return at once, the wait is
 // the spin) and tells at which tick each call returned.
 class FrameWaitTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         kivo::panel::use_virtual_clock(kStart);
         kivo::panel::set_clock_step_on_read(1);
@@ -31,7 +31,8 @@ protected:
 
     std::vector<DWORD> WaitTimes(int calls, int32_t framesPerSecond) {
         std::vector<DWORD> ticks;
-        for (int i = 0; i < calls; ++i) ticks.push_back(Wait(framesPerSecond));
+        for (int i = 0; i < calls; ++i)
+            ticks.push_back(Wait(framesPerSecond));
         return ticks;
     }
 
@@ -59,7 +60,7 @@ TEST_F(FrameWaitTest, NoWaitFlagAndZeroRateLeaveTheScheduleAlone) {
     const DWORD before = GetTickCount();
     app.WaitFrame(50);
     app.WaitFrame(50);
-    EXPECT_EQ(GetTickCount(), before + 1);  // no tick read in between
+    EXPECT_EQ(GetTickCount(), before + 1); // no tick read in between
     app.m_noWait = 0;
     app.WaitFrame(0);
     app.WaitFrame(0);
@@ -70,17 +71,19 @@ TEST_F(FrameWaitTest, NoWaitFlagAndZeroRateLeaveTheScheduleAlone) {
 TEST_F(FrameWaitTest, ANegativeRateNeverWaitsButCountsFrames) {
     EXPECT_EQ(Wait(50), kStart);
     const std::vector<DWORD> quick = WaitTimes(3, -50);
-    for (size_t i = 1; i < quick.size(); ++i) EXPECT_EQ(quick[i], quick[i - 1] + 2) << i;
-    EXPECT_EQ(Wait(50), kStart + 4 * 20);  // frames 2 to 4 were counted
+    for (size_t i = 1; i < quick.size(); ++i)
+        EXPECT_EQ(quick[i], quick[i - 1] + 2) << i;
+    EXPECT_EQ(Wait(50), kStart + 4 * 20); // frames 2 to 4 were counted
 }
 
 TEST_F(FrameWaitTest, ALateCallerCatchesUpWithoutWaiting) {
     EXPECT_EQ(Wait(50), kStart);
-    kivo::panel::advance_clock(100);  // the caller was busy for five periods
+    kivo::panel::advance_clock(100); // the caller was busy for five periods
     const std::vector<DWORD> ticks = WaitTimes(6, 50);
-    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(ticks[i], ticks[i - 1] + 2) << i;  // no waiting
+    for (size_t i = 1; i < 5; ++i)
+        EXPECT_EQ(ticks[i], ticks[i - 1] + 2) << i; // no waiting
     EXPECT_GT(ticks[4], kStart + 100);
-    EXPECT_EQ(ticks[5], kStart + 120);  // frame 7 is waited for again
+    EXPECT_EQ(ticks[5], kStart + 120); // frame 7 is waited for again
 }
 
 TEST_F(FrameWaitTest, ExactlyOneSecondAfterTheStartKeepsTheWindow) {
@@ -96,10 +99,10 @@ TEST_F(FrameWaitTest, ExactlyOneSecondAfterTheStartKeepsTheWindow) {
 
 TEST_F(FrameWaitTest, ARateChangeTakesEffectAtTheNextCall) {
     EXPECT_EQ(Wait(50), kStart);
-    EXPECT_EQ(Wait(10), kStart + 100);    // frame 2 at the new period of 100 ms
-    const DWORD quick = Wait(50);          // frame 3 at 20 ms was due long ago
+    EXPECT_EQ(Wait(10), kStart + 100); // frame 2 at the new period of 100 ms
+    const DWORD quick = Wait(50);      // frame 3 at 20 ms was due long ago
     EXPECT_EQ(quick, kStart + 102);
-    EXPECT_EQ(Wait(1), kStart + 3 * 1000);  // frame 4 at one a second
+    EXPECT_EQ(Wait(1), kStart + 3 * 1000); // frame 4 at one a second
 }
 
 // In single-thread mode the wait pumps: messages are handled while it waits, and a window
@@ -115,17 +118,18 @@ TEST(FrameWaitSingleThread, HandlesMessagesAndEndsWhenTheWindowCloses) {
     DWORD before = 0, after = 0;
     std::atomic<bool> waited{false};
     app.main = [&](fwtest::ScriptedApp& self) {
-        self.WaitFrame(1);  // starts the window
+        self.WaitFrame(1); // starts the window
         PostMessageA(CSystem::GetHwnd(), WM_USER, 0, 0);
         PostMessageA(CSystem::GetHwnd(), WM_CLOSE, 0, 0);
         before = GetTickCount();
-        self.WaitFrame(1);  // due a second later; the clock stands still
+        self.WaitFrame(1); // due a second later; the clock stands still
         after = GetTickCount();
         waited = true;
     };
     // Run's final pause follows the virtual clock: move it on once Main is done.
     std::thread clock([&] {
-        while (!waited) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         for (int i = 0; i < 200; ++i) {
             kivo::panel::advance_clock(10);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -137,4 +141,4 @@ TEST(FrameWaitSingleThread, HandlesMessagesAndEndsWhenTheWindowCloses) {
     EXPECT_EQ(app.log, (std::vector<std::string>{"OnUser", "OnDestroy"}));
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,12 @@ using fwtest::WindowRect;
 
 const MenuItem kBarItems[] = {{"File", 1001, nullptr, 0, 0}};
 
-int Width(const RECT& r) { return r.right - r.left; }
-int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) {
+    return r.right - r.left;
+}
+int Height(const RECT& r) {
+    return r.bottom - r.top;
+}
 
 // What SetClientSize promises: the client area asked for, from the metric sums alone, and
 // the window centred on the desktop (16 pixels higher with a menu bar).
@@ -91,7 +95,7 @@ TEST(ClientSize, NegativeValuesMeanTheRememberedOnes) {
 
 TEST(ClientSize, BeforeTheWindowExistsSetsTheDefaultSizeAbove0) {
     ScriptedApp app;
-    app.SetClientSize(800, 0);  // width 800 is taken, height 0 is not
+    app.SetClientSize(800, 0); // width 800 is taken, height 0 is not
     RECT created{}, restored{};
     app.init = [&](ScriptedApp& self) {
         created = WindowRect(CSystem::GetHwnd());
@@ -101,7 +105,7 @@ TEST(ClientSize, BeforeTheWindowExistsSetsTheDefaultSizeAbove0) {
     fwtest::RunProgram();
     EXPECT_EQ(Width(created), 800);
     EXPECT_EQ(Height(created), 480);
-    EXPECT_EQ(Width(restored), 800);  // remembered from the call before the window
+    EXPECT_EQ(Width(restored), 800); // remembered from the call before the window
     EXPECT_EQ(Height(restored), 120);
 }
 
@@ -131,7 +135,7 @@ TEST(WindowDefaults, PositionSizeAndStyleOfTheNewWindow) {
     fwtest::RunProgram();
     const RECT desktop = DesktopRect();
     EXPECT_EQ(outer.left, 30);
-    EXPECT_EQ(outer.top, (desktop.bottom - 300) / 2);  // negative y: centred on that axis
+    EXPECT_EQ(outer.top, (desktop.bottom - 300) / 2); // negative y: centred on that axis
     EXPECT_EQ(Width(outer), 400);
     EXPECT_EQ(Height(outer), 300);
     EXPECT_EQ(static_cast<DWORD>(style) & (WS_POPUP | WS_BORDER), WS_POPUP | WS_BORDER);
@@ -139,7 +143,7 @@ TEST(WindowDefaults, PositionSizeAndStyleOfTheNewWindow) {
 
 TEST(WindowPosition, MovesAnExistingWindowAndKeepsItsSize) {
     ScriptedApp app;
-    EXPECT_EQ(CSystem::SetWindowPosition(5, 5), 0);  // no window yet
+    EXPECT_EQ(CSystem::SetWindowPosition(5, 5), 0); // no window yet
     RECT before{}, after{};
     app.init = [&](ScriptedApp&) {
         before = WindowRect(CSystem::GetHwnd());
@@ -153,4 +157,4 @@ TEST(WindowPosition, MovesAnExistingWindowAndKeepsItsSize) {
     EXPECT_EQ(Height(after), Height(before));
 }
 
-}  // namespace
+} // namespace

@@ -104,7 +104,7 @@ TEST(MenuChanges, EachHandleReplacesAndDestroysThePreviousOne) {
     fwtest::RunProgram();
     EXPECT_FALSE(firstAliveAfterSecond);
     EXPECT_EQ(installed, second);
-    EXPECT_EQ(client.right - client.left, 640);  // the remembered size, with the bar
+    EXPECT_EQ(client.right - client.left, 640); // the remembered size, with the bar
     EXPECT_EQ(client.bottom - client.top, 480);
     EXPECT_FALSE(secondAliveAfterRemoval);
     EXPECT_EQ(afterRemoval, nullptr);
@@ -114,7 +114,7 @@ TEST(MenuChanges, EachHandleReplacesAndDestroysThePreviousOne) {
 TEST(MenuChanges, MenuSetBeforeTheWindowIsDestroyedWhenRemoved) {
     ScriptedApp app;
     HMENU early = app.BuildMenu(kBar, 3, 0);
-    app.SetMenuHandle(early);  // no window yet: kept as the object's menu only
+    app.SetMenuHandle(early); // no window yet: kept as the object's menu only
     bool installedAtStart = true, aliveAfterRemoval = true;
     app.init = [&](ScriptedApp& self) {
         installedAtStart = GetMenu(CSystem::GetHwnd()) != nullptr;
@@ -144,7 +144,8 @@ TEST(MenuChanges, TheWindowsOwnMenuGivenAgainStaysInstalled) {
 }
 
 TEST(MenuChanges, ResourceMenusLoadAndAMissingOneLeavesNoBar) {
-    RegisterMenuResource("MAINMENU", {{"&Game", 0, 0, {{"&Quit", 1001, 0, {}}}}, {"&Help", 1002, 0, {}}});
+    RegisterMenuResource("MAINMENU",
+                         {{"&Game", 0, 0, {{"&Quit", 1001, 0, {}}}}, {"&Help", 1002, 0, {}}});
     ScriptedApp app;
     int loadedItems = -1;
     std::string firstText;
@@ -164,4 +165,4 @@ TEST(MenuChanges, ResourceMenusLoadAndAMissingOneLeavesNoBar) {
     EXPECT_EQ(app.m_menu, nullptr);
 }
 
-}  // namespace
+} // namespace

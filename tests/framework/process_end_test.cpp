@@ -19,7 +19,7 @@ struct BusyCase {
 
 // Closes its window from the start-up timer as the close box does, while Main keeps busy.
 class BusyApp : public CSystem {
-public:
+  public:
     explicit BusyApp(Busy busy) : busy_(busy) {}
 
     void OnTimer(int id) override {
@@ -38,11 +38,14 @@ public:
             CSystem::Main();
             break;
         case Busy::Pumping:
-            for (;;) PumpMessages();
+            for (;;)
+                PumpMessages();
         case Busy::PumpingAndWaiting:
-            for (;;) PumpMessagesWait();
+            for (;;)
+                PumpMessagesWait();
         case Busy::FrameWaiting:
-            for (;;) WaitFrame(60);
+            for (;;)
+                WaitFrame(60);
         case Busy::SpinningOnIsRunning:
             while (IsRunning() != 0) {
             }
@@ -52,7 +55,7 @@ public:
 
     static inline std::atomic<int> left{0};
 
-private:
+  private:
     Busy busy_;
 };
 
@@ -62,7 +65,7 @@ TEST_P(BusyMainTest, ClosingTheWindowEndsTheRunAndStopsMain) {
     BusyApp app(GetParam().busy);
     EXPECT_EQ(fwtest::RunProgram(), 0);
     EXPECT_FALSE(IsWindow(CSystem::GetHwnd()));
-    EXPECT_EQ(BusyApp::left, 1);  // before the object goes away with this test
+    EXPECT_EQ(BusyApp::left, 1); // before the object goes away with this test
 }
 
 TEST_P(BusyMainTest, ThroughProcessExitWithAStaticApplicationObject) {
@@ -89,7 +92,8 @@ void ReportMessageBoxesAtExit() {
     std::atexit([] {
         for (const kivo::panel::MessageBoxShown& box : kivo::panel::message_boxes()) {
             std::string hex;
-            for (unsigned char byte : box.text + "|" + box.caption) hex += fwtest::Format("%02x", byte);
+            for (unsigned char byte : box.text + "|" + box.caption)
+                hex += fwtest::Format("%02x", byte);
             std::fprintf(stderr, "box owner=%d type=%u %s\n", box.owner != nullptr, box.type,
                          hex.c_str());
         }
@@ -98,11 +102,10 @@ void ReportMessageBoxesAtExit() {
 
 TEST(SecondApplicationObject, ShowsTheWarningAndExitsWithCodeZero) {
     // "2つ以上CSystemクラスを使うことはできません。" and "警告" in code page 932.
-    const std::string expected =
-        "box owner=0 type=0 "
-        "3282c288c88fe3435379737465"  // 2つ以上CSyste
-        "6d834e8389835882f08e6782a482b182c682cd82c582ab82dc82b982f18142"
-        "7c8c788d90";                 // |警告
+    const std::string expected = "box owner=0 type=0 "
+                                 "3282c288c88fe3435379737465" // 2つ以上CSyste
+                                 "6d834e8389835882f08e6782a482b182c682cd82c582ab82dc82b982f18142"
+                                 "7c8c788d90"; // |警告
     EXPECT_EXIT(
         {
             ReportMessageBoxesAtExit();
@@ -119,4 +122,4 @@ TEST(SecondApplicationObject, IsAllowedOnceTheFirstIsGone) {
     SUCCEED();
 }
 
-}  // namespace
+} // namespace

@@ -24,7 +24,7 @@ std::vector<std::string> Matching(const EventLog& log, const std::string& part) 
 
 // Logs the slots that tell how a run goes, with the thread each runs on.
 class RunApp : public ScriptedApp {
-public:
+  public:
     EventLog log;
     std::atomic<int> closeAnswer{1};
 
@@ -61,13 +61,13 @@ TEST(ThreadMode, MainRunsOnTheScriptThreadAndItsEndClosesTheWindow) {
     app.init = [&](ScriptedApp&) { window = CSystem::GetHwnd(); };
     EXPECT_EQ(fwtest::RunProgram(), 0);
     std::vector<std::string> events = app.log.Events();
-    std::erase(events, "OnTimer 65535");  // the start-up timer may come first on a slow machine
+    std::erase(events, "OnTimer 65535"); // the start-up timer may come first on a slow machine
     EXPECT_EQ(events, (std::vector<std::string>{"OnInit window", "Main other", "Main returned",
                                                 "OnClose window", "OnDestroy"}));
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(CSystem::IsRunning(), 0);
-    EXPECT_EQ(app.m_threadMode, 0);  // Close's Terminate
+    EXPECT_EQ(app.m_threadMode, 0); // Close's Terminate
 }
 
 TEST(ThreadMode, CallbacksRunWhereOnInitAndMainWould) {
@@ -104,13 +104,13 @@ TEST(SingleThreadMode, MainRunsOnTheWindowThreadAfterThePendingMessages) {
     app.main = [&](ScriptedApp& self) {
         // Long enough for the start-up timer, which single-thread mode never starts.
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
-        while (std::chrono::steady_clock::now() < until) self.PumpMessages();
+        while (std::chrono::steady_clock::now() < until)
+            self.PumpMessages();
     };
     fwtest::RunProgram();
-    EXPECT_EQ(app.log.Events(),
-              (std::vector<std::string>{"OnInit window", "OnUser 1", "Main window",
-                                        "Main returned"}));
-    EXPECT_TRUE(IsWindow(window));  // Main returned on its own: the window stays
+    EXPECT_EQ(app.log.Events(), (std::vector<std::string>{"OnInit window", "OnUser 1",
+                                                          "Main window", "Main returned"}));
+    EXPECT_TRUE(IsWindow(window)); // Main returned on its own: the window stays
     EXPECT_EQ(CSystem::IsRunning(), 1);
 }
 
@@ -142,8 +142,10 @@ TEST(SingleThreadMode, PumpMessagesWaitIsAWholeMessageLoop) {
     app.SetThreadMode(0);
     int result = -1;
     app.onUser = [](RunApp& self, int n) {
-        if (n < 3) PostMessageA(CSystem::GetHwnd(), WM_USER, static_cast<WPARAM>(n + 1), 0);
-        else self.Close();
+        if (n < 3)
+            PostMessageA(CSystem::GetHwnd(), WM_USER, static_cast<WPARAM>(n + 1), 0);
+        else
+            self.Close();
     };
     app.main = [&](ScriptedApp& self) {
         PostMessageA(CSystem::GetHwnd(), WM_USER, 1, 0);
@@ -151,7 +153,8 @@ TEST(SingleThreadMode, PumpMessagesWaitIsAWholeMessageLoop) {
     };
     fwtest::RunProgram();
     EXPECT_EQ(result, 0);
-    for (int n = 1; n <= 3; ++n) EXPECT_TRUE(app.log.Has(Format("OnUser %d", n))) << n;
+    for (int n = 1; n <= 3; ++n)
+        EXPECT_TRUE(app.log.Has(Format("OnUser %d", n))) << n;
     EXPECT_FALSE(IsWindow(CSystem::GetHwnd()));
 }
 
@@ -180,7 +183,8 @@ TEST(ThreadMode, CloseRefusedKeepsTheWindowAndTheThreadMode) {
     std::thread driver([&] {
         // The script thread's Close after Main is refused; then the program closes itself.
         ASSERT_TRUE(app.log.WaitFor("OnClose window"));
-        while (!app.log.Has("Main returned")) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!app.log.Has("Main returned"))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         PostMessageA(CSystem::GetHwnd(), WM_USER, 1, 0);
     });
     app.onUser = [&](RunApp& self, int) {
@@ -209,7 +213,7 @@ TEST(ThreadMode, EscClosingOnTheWindowThreadEndsTheRunAndTheThreadMode) {
     };
     fwtest::RunProgram();
     EXPECT_TRUE(app.log.Has("OnKeyDown 27"));
-    EXPECT_EQ(app.log.CountOf("OnClose window"), 1);  // Main's end found the run over
+    EXPECT_EQ(app.log.CountOf("OnClose window"), 1); // Main's end found the run over
     EXPECT_EQ(app.m_threadMode, 0);
 }
 
@@ -218,14 +222,15 @@ TEST(ThreadMode, TheCloseBoxEndsTheRunAndLeavesTheThreadModeSet) {
     std::atomic<int> pumpedAfterClose{-1};
     app.main = [&](ScriptedApp& self) {
         EXPECT_TRUE(kivo::panel::click_close_box(CSystem::GetHwnd()));
-        while (CSystem::IsRunning() != 0) self.PumpMessages();
+        while (CSystem::IsRunning() != 0)
+            self.PumpMessages();
         pumpedAfterClose = self.PumpMessages();
     };
     fwtest::RunProgram();
     EXPECT_EQ(app.log.CountOf("OnClose window"), 1);
     EXPECT_TRUE(app.log.Has("OnDestroy"));
     EXPECT_EQ(pumpedAfterClose, 1);
-    EXPECT_EQ(app.m_threadMode, 1);  // nothing called Terminate
+    EXPECT_EQ(app.m_threadMode, 1); // nothing called Terminate
 }
 
 TEST(SingleThreadMode, TheCloseBoxMakesThePumpsReportZero) {
@@ -268,7 +273,7 @@ TEST(ThreadMode, MenuCommandsReachOnCommandAndGreyItemsCannotBeChosen) {
     using kivo::panel::MenuChoice;
     ASSERT_EQ(choices.size(), 3u);
     EXPECT_EQ(choices[0], MenuChoice::unavailable);
-    EXPECT_NE(choices[1], MenuChoice::chosen);  // a drop-down is no command
+    EXPECT_NE(choices[1], MenuChoice::chosen); // a drop-down is no command
     EXPECT_EQ(choices[2], MenuChoice::chosen);
     EXPECT_EQ(Matching(app.log, "OnCommand"),
               (std::vector<std::string>{"OnCommand 0 1004 0 window"}));
@@ -318,7 +323,7 @@ TEST(StartUp, OnInitDestroyingTheWindowEndsTheRunBeforeMain) {
 
 TEST(StartUp, AWindowThatCannotBeCreatedEndsTheRunAtOnce) {
     RunApp app;
-    CSystem::SetWindowStyle(WS_CHILD);  // refused by the window system
+    CSystem::SetWindowStyle(WS_CHILD); // refused by the window system
     EXPECT_EQ(fwtest::RunProgram(), 0);
     EXPECT_EQ(CSystem::GetHwnd(), nullptr);
     EXPECT_TRUE(app.log.Events().empty());
@@ -382,4 +387,4 @@ TEST(Title, TheDefaultTitleIsSample) {
     EXPECT_EQ(shown, "Sample");
 }
 
-}  // namespace
+} // namespace

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -22,15 +22,14 @@ inline int RunProgram() {
 }
 
 // printf-style formatting into a std::string.
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
+template <typename... Args> std::string Format(const char* format, Args... args) {
     char text[256];
     std::snprintf(text, sizeof text, format, args...);
     return text;
 }
 
 class EventLog {
-public:
+  public:
     void Add(std::string event) {
         std::lock_guard lock(mutex_);
         events_.push_back(std::move(event));
@@ -45,7 +44,8 @@ public:
     }
     bool Has(const std::string& event) const { return CountOf(event) > 0; }
     // Waits (real time, bounded) until the event has been logged.
-    bool WaitFor(const std::string& event, std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
+    bool WaitFor(const std::string& event,
+                 std::chrono::milliseconds limit = std::chrono::seconds(10)) const {
         const auto deadline = std::chrono::steady_clock::now() + limit;
         while (!Has(event)) {
             if (std::chrono::steady_clock::now() > deadline) return false;
@@ -54,7 +54,7 @@ public:
         return true;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> events_;
 };
@@ -82,11 +82,13 @@ inline RECT ClientRect(HWND window) {
     return rect;
 }
 
-inline RECT DesktopRect() { return WindowRect(GetDesktopWindow()); }
+inline RECT DesktopRect() {
+    return WindowRect(GetDesktopWindow());
+}
 
 // A program whose OnInit and Main are given by the test; its flags are open to the test.
 class ScriptedApp : public CSystem {
-public:
+  public:
     std::function<void(ScriptedApp&)> init;
     std::function<void(ScriptedApp&)> main;
     const DWORD windowThread = GetCurrentThreadId();
@@ -106,4 +108,4 @@ public:
     using CSystem::m_threadMode;
 };
 
-}  // namespace fwtest
+} // namespace fwtest

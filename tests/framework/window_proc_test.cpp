@@ -13,7 +13,7 @@ using fwtest::Format;
 // Logs every slot the window procedure calls; OnHitTest, OnOtherMessage and OnClose answer
 // what the test sets.
 class RecordingApp : public fwtest::ScriptedApp {
-public:
+  public:
     fwtest::EventLog log;
     int hitTestAnswer = 0;
     int closeAnswer = 1;
@@ -61,7 +61,7 @@ struct MessageCase {
     UINT message;
     WPARAM first;
     LPARAM second;
-    std::vector<std::string> calls;  // the slots reached, in order
+    std::vector<std::string> calls; // the slots reached, in order
     LRESULT result;
 };
 
@@ -90,10 +90,18 @@ const std::vector<MessageCase>& MessageCases() {
         {"copy", WM_COPY, 0, 0, {"OnOtherMessage 769 0 0"}, 42},
         {"draw clipboard", WM_DRAWCLIPBOARD, 0, 0, {"OnOtherMessage 776 0 0"}, 42},
         {"ask format name", WM_ASKCBFORMATNAME, 9, 0, {"OnOtherMessage 780 9 0"}, 42},
-        {"mouse move unsigned words", WM_MOUSEMOVE, 0, MAKELPARAM(0xFFFF, 7),
-         {"OnMouse 65535 7 0 0"}, 0},
-        {"hit test by the program", WM_NCHITTEST, 0, MAKELPARAM(100, 200),
-         {"OnHitTest 100 200"}, HTCLIENT},
+        {"mouse move unsigned words",
+         WM_MOUSEMOVE,
+         0,
+         MAKELPARAM(0xFFFF, 7),
+         {"OnMouse 65535 7 0 0"},
+         0},
+        {"hit test by the program",
+         WM_NCHITTEST,
+         0,
+         MAKELPARAM(100, 200),
+         {"OnHitTest 100 200"},
+         HTCLIENT},
         {"close refused", WM_CLOSE, 0, 0, {"OnClose"}, 0},
     };
     return cases;
@@ -220,9 +228,9 @@ TEST(MainWindowProcedure, ButtonStatesFollowPressesAndClearOnSizeAndFocusLoss) {
         if (started && e.rfind("OnMouse", 0) == 0) mouse.push_back(e);
     }
     const std::vector<std::string> expected = {
-        "OnMouse 1 1 1 0", "OnMouse 2 2 1 1", "OnMouse 3 3 0 1", "OnMouse 4 4 1 1",
-        "OnMouse 5 5 0 0", "OnMouse 6 6 0 1", "OnMouse 7 7 0 0", "OnMouse 8 8 0 1",
-        "OnMouse 9 9 0 0"};
+        "OnMouse 1 1 1 0", "OnMouse 2 2 1 1", "OnMouse 3 3 0 1",
+        "OnMouse 4 4 1 1", "OnMouse 5 5 0 0", "OnMouse 6 6 0 1",
+        "OnMouse 7 7 0 0", "OnMouse 8 8 0 1", "OnMouse 9 9 0 0"};
     EXPECT_EQ(mouse, expected);
 }
 
@@ -256,8 +264,8 @@ TEST(MainWindowProcedure, QuitFlagIsSetAfterOnDestroy) {
 struct TrackCase {
     const char* name;
     bool fixed;
-    bool menu;        // installed with SetMenuHandle, which refits the client size
-    bool clientSize;  // SetClientSize(640, 480) first
+    bool menu;       // installed with SetMenuHandle, which refits the client size
+    bool clientSize; // SetClientSize(640, 480) first
 };
 
 class FixedSizeTest : public testing::TestWithParam<TrackCase> {};
@@ -289,7 +297,7 @@ TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheWindowsFrame) {
     fwtest::RunProgram();
     EXPECT_EQ(flag, c.fixed ? 1 : 0);
     EXPECT_TRUE(app.log.Has("OnGetMinMaxInfo"));
-    EXPECT_EQ(info.ptMaxSize.x, -9);  // the other members are left alone
+    EXPECT_EQ(info.ptMaxSize.x, -9); // the other members are left alone
     if (!c.fixed) {
         EXPECT_EQ(info.ptMinTrackSize.x, -7);
         EXPECT_EQ(info.ptMaxTrackSize.y, -8);
@@ -298,7 +306,7 @@ TEST_P(FixedSizeTest, PinsTheTrackingSizeToTheWindowsFrame) {
     const LONG width = frame.right - frame.left;
     const LONG height = frame.bottom - frame.top;
     if (!c.menu && !c.clientSize) {
-        EXPECT_EQ(width, 640);  // the default outer size
+        EXPECT_EQ(width, 640); // the default outer size
         EXPECT_EQ(height, 480);
     } else {
         EXPECT_EQ(client.right, 640);
@@ -330,4 +338,4 @@ TEST(MainWindowProcedure, PaintReachesOnPaintWithADeviceContext) {
     EXPECT_TRUE(app.log.Has("OnPaint 1"));
 }
 
-}  // namespace
+} // namespace

@@ -21,7 +21,7 @@ std::string CurrentDirectory() {
 
 // A fresh folder under the system's temporary folder, removed again at the end.
 class WorkingDirectoryTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "kivo-fw-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -64,7 +64,7 @@ TEST_P(BuildFolderTest, OnlyALastComponentOfDebugOrReleaseMovesUp) {
     const auto [directory, title] = RunFrom(start);
     if (c.moves) {
         EXPECT_EQ(directory, base_.string());
-        EXPECT_EQ(title, base_.string());  // replaces the title set before the run
+        EXPECT_EQ(title, base_.string()); // replaces the title set before the run
     } else {
         EXPECT_EQ(directory, start.string());
         EXPECT_EQ(title, "Before");
@@ -107,11 +107,12 @@ TEST_F(WorkingDirectoryTest, ALongParentPathBecomesACutTitle) {
 
 TEST_F(WorkingDirectoryTest, ADirectoryTooLongForTheBufferIsLeftAlone) {
     fs::path start = base_;
-    while (start.string().size() < 260) start /= std::string(60, 'd');
+    while (start.string().size() < 260)
+        start /= std::string(60, 'd');
     start /= "Debug";
     const auto [directory, title] = RunFrom(start);
     EXPECT_EQ(directory, start.string());
     EXPECT_EQ(title, "Before");
 }
 
-}  // namespace
+} // namespace

@@ -13,8 +13,9 @@ namespace {
 constexpr COLORREF white = 0xFFFFFF;
 
 // Colors every format holds exactly (their channels' low bits repeat their top bits).
-const COLORREF exact_colors[] = {RGB(0, 0, 0), RGB(255, 255, 255), RGB(255, 0, 0), RGB(0, 255, 0),
-                                 RGB(0, 0, 255), RGB(255, 0, 255), RGB(0x84, 0x10, 0x42)};
+const COLORREF exact_colors[] = {RGB(0, 0, 0),         RGB(255, 255, 255), RGB(255, 0, 0),
+                                 RGB(0, 255, 0),       RGB(0, 0, 255),     RGB(255, 0, 255),
+                                 RGB(0x84, 0x10, 0x42)};
 
 struct FormatPair {
     Layout from, to;
@@ -23,7 +24,8 @@ struct FormatPair {
 std::vector<FormatPair> all_pairs() {
     std::vector<FormatPair> pairs;
     for (const Layout& a : direct_layouts())
-        for (const Layout& b : direct_layouts()) pairs.push_back({a, b});
+        for (const Layout& b : direct_layouts())
+            pairs.push_back({a, b});
     return pairs;
 }
 
@@ -63,7 +65,8 @@ TEST_P(Conversion, NearColorsBecomeWhatSetPixelWouldWrite) {
 
 INSTANTIATE_TEST_SUITE_P(AllPairs, Conversion, ::testing::ValuesIn(all_pairs()),
                          [](const auto& param_info) {
-                             return std::string(param_info.param.from.name) + "_to_" + param_info.param.to.name;
+                             return std::string(param_info.param.from.name) + "_to_" +
+                                    param_info.param.to.name;
                          });
 
 TEST(IndexedConversion, PaletteColorsGoBothWays) {
@@ -80,10 +83,12 @@ TEST(IndexedConversion, PaletteColorsGoBothWays) {
     DibDc direct(4, 1, xrgb);
     BitBlt(direct.dc(), 0, 0, 4, 1, indexed.dc(), 0, 0, SRCCOPY);
     const COLORREF expected[] = {RGB(0, 0, 0), RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
-    for (int x = 0; x < 4; ++x) EXPECT_EQ(GetPixel(direct.dc(), x, 0), expected[x]);
+    for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(GetPixel(direct.dc(), x, 0), expected[x]);
     // Back again, reversed, onto the indexed bitmap: the nearest entries.
     std::memset(indexed.bits(), 0, 4);
-    for (int x = 0; x < 4; ++x) SetPixelV(direct.dc(), x, 0, expected[3 - x]);
+    for (int x = 0; x < 4; ++x)
+        SetPixelV(direct.dc(), x, 0, expected[3 - x]);
     BitBlt(indexed.dc(), 0, 0, 4, 1, direct.dc(), 0, 0, SRCCOPY);
     EXPECT_EQ(indexed.bits()[0], 0x32);
     EXPECT_EQ(indexed.bits()[1], 0x10);
@@ -106,13 +111,14 @@ TEST_P(Clipping, EveryPixelLandsWhereItMapsOrNowhere) {
     dest.fill(white);
     auto color_at = [](int x, int y) { return RGB(x * 64, y * 64, 8); };
     for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x) SetPixelV(source.dc(), x, y, color_at(x, y));
+        for (int x = 0; x < 4; ++x)
+            SetPixelV(source.dc(), x, y, color_at(x, y));
     EXPECT_TRUE(BitBlt(dest.dc(), c.x, c.y, c.w, c.h, source.dc(), c.sx, c.sy, SRCCOPY));
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 8; ++x) {
             int sx = x - c.x + c.sx, sy = y - c.y + c.sy;
-            bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 && sx < 4 &&
-                          sy >= 0 && sy < 4;
+            bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h && sx >= 0 &&
+                          sx < 4 && sy >= 0 && sy < 4;
             COLORREF expected = white;
             if (inside) {
                 // Through the 16-bit destination's own rounding.
@@ -123,24 +129,30 @@ TEST_P(Clipping, EveryPixelLandsWhereItMapsOrNowhere) {
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Edges, Clipping,
-    ::testing::Values(ClipCase{"inside", 2, 1, 4, 4, 0, 0}, ClipCase{"dest_negative", -2, -1, 4, 4, 0, 0},
-                      ClipCase{"dest_beyond", 6, 4, 4, 4, 0, 0}, ClipCase{"source_negative", 1, 1, 4, 4, -2, -3},
-                      ClipCase{"source_beyond", 1, 1, 4, 4, 2, 3}, ClipCase{"larger_than_both", -3, -3, 20, 20, -1, -1},
-                      ClipCase{"sub_rect", 3, 2, 2, 2, 1, 1}, ClipCase{"entirely_outside", 9, 0, 4, 4, 0, 0},
-                      ClipCase{"source_entirely_outside", 0, 0, 4, 4, 5, 0}, ClipCase{"zero_width", 0, 0, 0, 4, 0, 0},
-                      ClipCase{"negative_size", 4, 4, -2, -2, 0, 0}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Edges, Clipping,
+                         ::testing::Values(ClipCase{"inside", 2, 1, 4, 4, 0, 0},
+                                           ClipCase{"dest_negative", -2, -1, 4, 4, 0, 0},
+                                           ClipCase{"dest_beyond", 6, 4, 4, 4, 0, 0},
+                                           ClipCase{"source_negative", 1, 1, 4, 4, -2, -3},
+                                           ClipCase{"source_beyond", 1, 1, 4, 4, 2, 3},
+                                           ClipCase{"larger_than_both", -3, -3, 20, 20, -1, -1},
+                                           ClipCase{"sub_rect", 3, 2, 2, 2, 1, 1},
+                                           ClipCase{"entirely_outside", 9, 0, 4, 4, 0, 0},
+                                           ClipCase{"source_entirely_outside", 0, 0, 4, 4, 5, 0},
+                                           ClipCase{"zero_width", 0, 0, 0, 4, 0, 0},
+                                           ClipCase{"negative_size", 4, 4, -2, -2, 0, 0}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(BlitWithinOneBitmap, OverlappingCopyMovesTheOriginalPixels) {
     const Layout l32{"xrgb8888", 32, 0, 0, 0};
     DibDc dib(6, 6, l32);
     for (int y = 0; y < 6; ++y)
-        for (int x = 0; x < 6; ++x) SetPixelV(dib.dc(), x, y, RGB(x, y, 0));
+        for (int x = 0; x < 6; ++x)
+            SetPixelV(dib.dc(), x, y, RGB(x, y, 0));
     BitBlt(dib.dc(), 1, 1, 5, 5, dib.dc(), 0, 0, SRCCOPY);
     for (int y = 1; y < 6; ++y)
-        for (int x = 1; x < 6; ++x) EXPECT_EQ(GetPixel(dib.dc(), x, y), RGB(x - 1, y - 1, 0)) << x << "," << y;
+        for (int x = 1; x < 6; ++x)
+            EXPECT_EQ(GetPixel(dib.dc(), x, y), RGB(x - 1, y - 1, 0)) << x << "," << y;
 }
 
 TEST(RasterOps, CombineSourceAndDestination) {

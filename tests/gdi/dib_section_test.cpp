@@ -21,7 +21,8 @@ TEST_P(DibDepths, RowsAreDwordAlignedInBothOrientations) {
     for (LONG height : {-3, 3}) {
         SCOPED_TRACE(height);
         DibInfo info = dib_info(c.width, height, c.bits, c.compression);
-        for (int i = 1; c.bits <= 8 && i < (1 << c.bits); ++i) info.colors[i] = 0xFFFFFF;
+        for (int i = 1; c.bits <= 8 && i < (1 << c.bits); ++i)
+            info.colors[i] = 0xFFFFFF;
         if (c.compression == BI_BITFIELDS) {
             info.colors[0] = c.bits == 16 ? 0xF800 : 0xFF0000;
             info.colors[1] = c.bits == 16 ? 0x07E0 : 0x00FF00;
@@ -67,8 +68,10 @@ TEST_P(DibDepths, RowsAreDwordAlignedInBothOrientations) {
 INSTANTIATE_TEST_SUITE_P(Depths, DibDepths,
                          ::testing::Values(DepthCase{1, BI_RGB, 33, 8}, DepthCase{4, BI_RGB, 9, 8},
                                            DepthCase{8, BI_RGB, 5, 8}, DepthCase{16, BI_RGB, 3, 8},
-                                           DepthCase{16, BI_BITFIELDS, 3, 8}, DepthCase{24, BI_RGB, 5, 16},
-                                           DepthCase{32, BI_RGB, 3, 12}, DepthCase{32, BI_BITFIELDS, 3, 12}));
+                                           DepthCase{16, BI_BITFIELDS, 3, 8},
+                                           DepthCase{24, BI_RGB, 5, 16},
+                                           DepthCase{32, BI_RGB, 3, 12},
+                                           DepthCase{32, BI_BITFIELDS, 3, 12}));
 
 struct BadHeader {
     const char* name;
@@ -88,30 +91,67 @@ TEST_P(DibRefusals, BadHeadersGiveNoBitmap) {
 
 INSTANTIATE_TEST_SUITE_P(
     Headers, DibRefusals,
-    ::testing::Values(
-        BadHeader{"short_header", [](DibInfo& i, UINT&) { i.header.biSize = 12; }},
-        BadHeader{"odd_header_size", [](DibInfo& i, UINT&) { i.header.biSize = 44; }},
-        BadHeader{"zero_width", [](DibInfo& i, UINT&) { i.header.biWidth = 0; }},
-        BadHeader{"negative_width", [](DibInfo& i, UINT&) { i.header.biWidth = -4; }},
-        BadHeader{"zero_height", [](DibInfo& i, UINT&) { i.header.biHeight = 0; }},
-        BadHeader{"most_negative_height", [](DibInfo& i, UINT&) { i.header.biHeight = INT32_MIN; }},
-        BadHeader{"two_planes", [](DibInfo& i, UINT&) { i.header.biPlanes = 2; }},
-        BadHeader{"bit_count_7", [](DibInfo& i, UINT&) { i.header.biBitCount = 7; }},
-        BadHeader{"bit_count_0", [](DibInfo& i, UINT&) { i.header.biBitCount = 0; }},
-        BadHeader{"rle8", [](DibInfo& i, UINT&) { i.header.biBitCount = 8; i.header.biCompression = BI_RLE8; }},
-        BadHeader{"rle4", [](DibInfo& i, UINT&) { i.header.biBitCount = 4; i.header.biCompression = BI_RLE4; }},
-        BadHeader{"png", [](DibInfo& i, UINT&) { i.header.biCompression = BI_PNG; }},
-        BadHeader{"bitfields_at_24", [](DibInfo& i, UINT&) { i.header.biBitCount = 24; i.header.biCompression = BI_BITFIELDS; }},
-        BadHeader{"bitfields_no_masks", [](DibInfo& i, UINT&) { i.header.biCompression = BI_BITFIELDS; }},
-        BadHeader{"bitfields_overlap", [](DibInfo& i, UINT&) {
-            i.header.biCompression = BI_BITFIELDS; i.colors[0] = 0xFF00; i.colors[1] = 0x0FF0; i.colors[2] = 0xF; }},
-        BadHeader{"bitfields_with_hole", [](DibInfo& i, UINT&) {
-            i.header.biCompression = BI_BITFIELDS; i.colors[0] = 0xF0F00000; i.colors[1] = 0xFF00; i.colors[2] = 0xFF; }},
-        BadHeader{"bitfields_past_16_bits", [](DibInfo& i, UINT&) {
-            i.header.biBitCount = 16; i.header.biCompression = BI_BITFIELDS; i.colors[0] = 0x1F0000; i.colors[1] = 0x7E0; i.colors[2] = 0x1F; }},
-        BadHeader{"image_too_large", [](DibInfo& i, UINT&) { i.header.biWidth = 0x7FFFFFFF; i.header.biHeight = -0x7FFFFFFF; }},
-        BadHeader{"row_overflows_32_bits", [](DibInfo& i, UINT&) { i.header.biWidth = 0x7FFFFFFF; i.header.biHeight = -1; }},
-        BadHeader{"bad_usage", [](DibInfo&, UINT& u) { u = 2; }}),
+    ::testing::Values(BadHeader{"short_header", [](DibInfo& i, UINT&) { i.header.biSize = 12; }},
+                      BadHeader{"odd_header_size", [](DibInfo& i, UINT&) { i.header.biSize = 44; }},
+                      BadHeader{"zero_width", [](DibInfo& i, UINT&) { i.header.biWidth = 0; }},
+                      BadHeader{"negative_width", [](DibInfo& i, UINT&) { i.header.biWidth = -4; }},
+                      BadHeader{"zero_height", [](DibInfo& i, UINT&) { i.header.biHeight = 0; }},
+                      BadHeader{"most_negative_height",
+                                [](DibInfo& i, UINT&) { i.header.biHeight = INT32_MIN; }},
+                      BadHeader{"two_planes", [](DibInfo& i, UINT&) { i.header.biPlanes = 2; }},
+                      BadHeader{"bit_count_7", [](DibInfo& i, UINT&) { i.header.biBitCount = 7; }},
+                      BadHeader{"bit_count_0", [](DibInfo& i, UINT&) { i.header.biBitCount = 0; }},
+                      BadHeader{"rle8",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biBitCount = 8;
+                                    i.header.biCompression = BI_RLE8;
+                                }},
+                      BadHeader{"rle4",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biBitCount = 4;
+                                    i.header.biCompression = BI_RLE4;
+                                }},
+                      BadHeader{"png", [](DibInfo& i, UINT&) { i.header.biCompression = BI_PNG; }},
+                      BadHeader{"bitfields_at_24",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biBitCount = 24;
+                                    i.header.biCompression = BI_BITFIELDS;
+                                }},
+                      BadHeader{"bitfields_no_masks",
+                                [](DibInfo& i, UINT&) { i.header.biCompression = BI_BITFIELDS; }},
+                      BadHeader{"bitfields_overlap",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biCompression = BI_BITFIELDS;
+                                    i.colors[0] = 0xFF00;
+                                    i.colors[1] = 0x0FF0;
+                                    i.colors[2] = 0xF;
+                                }},
+                      BadHeader{"bitfields_with_hole",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biCompression = BI_BITFIELDS;
+                                    i.colors[0] = 0xF0F00000;
+                                    i.colors[1] = 0xFF00;
+                                    i.colors[2] = 0xFF;
+                                }},
+                      BadHeader{"bitfields_past_16_bits",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biBitCount = 16;
+                                    i.header.biCompression = BI_BITFIELDS;
+                                    i.colors[0] = 0x1F0000;
+                                    i.colors[1] = 0x7E0;
+                                    i.colors[2] = 0x1F;
+                                }},
+                      BadHeader{"image_too_large",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biWidth = 0x7FFFFFFF;
+                                    i.header.biHeight = -0x7FFFFFFF;
+                                }},
+                      BadHeader{"row_overflows_32_bits",
+                                [](DibInfo& i, UINT&) {
+                                    i.header.biWidth = 0x7FFFFFFF;
+                                    i.header.biHeight = -1;
+                                }},
+                      BadHeader{"bad_usage", [](DibInfo&, UINT& u) { u = 2; }}),
     [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DibSection, NullInfoAndFileSectionsAreRefused) {
@@ -138,11 +178,12 @@ TEST(DibSection, PaletteIndicesNameColorsOfTheDefaultPalette) {
     } info{dib_info(4, -1, 8).header, {0, 13, 19, 300}};
     info.header.biClrUsed = 4;
     void* bits = nullptr;
-    HBITMAP bitmap =
-        CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info), DIB_PAL_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(&info),
+                                      DIB_PAL_COLORS, &bits, nullptr, 0);
     ASSERT_NE(bitmap, nullptr);
     auto* pixels = static_cast<std::uint8_t*>(bits);
-    for (int i = 0; i < 4; ++i) pixels[i] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 4; ++i)
+        pixels[i] = static_cast<std::uint8_t>(i);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, bitmap);
     EXPECT_EQ(GetPixel(dc, 0, 0), RGB(0, 0, 0));

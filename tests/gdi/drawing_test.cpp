@@ -34,7 +34,8 @@ class Drawing : public ::testing::Test {
     }
     void TearDown() override {
         if (first_pen) SelectObject(canvas.dc(), first_pen);
-        for (HPEN pen : pens) EXPECT_TRUE(DeleteObject(pen));
+        for (HPEN pen : pens)
+            EXPECT_TRUE(DeleteObject(pen));
     }
 
     DibDc canvas;
@@ -45,7 +46,8 @@ class Drawing : public ::testing::Test {
 Pixels block(int x, int y, int w, int h) {
     Pixels out;
     for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) out.emplace_back(i, j);
+        for (int i = x; i < x + w; ++i)
+            out.emplace_back(i, j);
     return out;
 }
 
@@ -74,7 +76,8 @@ TEST_F(Drawing, PolylineFrameCoversExactlyTheBorderPixels) {
     ASSERT_TRUE(Polyline(canvas.dc(), frame, 5));
     Pixels expected;
     for (auto p : block(x, y, w, h))
-        if (p.first == x || p.first == x + w - 1 || p.second == y || p.second == y + h - 1) expected.push_back(p);
+        if (p.first == x || p.first == x + w - 1 || p.second == y || p.second == y + h - 1)
+            expected.push_back(p);
     EXPECT_EQ(expected.size(), 12u);
     EXPECT_EQ(colored(red), expected);
 }
@@ -107,7 +110,10 @@ TEST_P(LineTo, LeavesTheEndPointOut) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineTo,
     ::testing::Values(
-        LineCase{"horizontal", {0, 0}, {10, 0}, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
+        LineCase{"horizontal",
+                 {0, 0},
+                 {10, 0},
+                 {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}}},
         LineCase{"leftwards", {5, 2}, {1, 2}, {{5, 2}, {4, 2}, {3, 2}, {2, 2}}},
         LineCase{"vertical", {3, 1}, {3, 5}, {{3, 1}, {3, 2}, {3, 3}, {3, 4}}},
         LineCase{"upwards", {3, 5}, {3, 2}, {{3, 5}, {3, 4}, {3, 3}}},
@@ -147,7 +153,8 @@ TEST_F(Drawing, WidePenCoversItsWidthWithRoundEnds) {
         ::LineTo(canvas.dc(), 30, 15);
         // Column 20, far from both ends: exactly pen_width rows.
         int rows = 0;
-        for (int y = 0; y < height; ++y) rows += GetPixel(canvas.dc(), 20, y) == red;
+        for (int y = 0; y < height; ++y)
+            rows += GetPixel(canvas.dc(), 20, y) == red;
         EXPECT_EQ(rows, pen_width);
         // The end point is drawn (round caps), and the cap reaches past it.
         EXPECT_EQ(GetPixel(canvas.dc(), 30, 15), red);
@@ -162,7 +169,8 @@ TEST_F(Drawing, WideFrameKeepsItsCornersFilled) {
     Polyline(canvas.dc(), frame, 5);
     for (POINT corner : {POINT{10, 10}, POINT{19, 10}, POINT{10, 19}, POINT{19, 19}}) {
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) EXPECT_EQ(GetPixel(canvas.dc(), corner.x + dx, corner.y + dy), red);
+            for (int dx = -1; dx <= 1; ++dx)
+                EXPECT_EQ(GetPixel(canvas.dc(), corner.x + dx, corner.y + dy), red);
     }
     EXPECT_EQ(GetPixel(canvas.dc(), 15, 15), white);
 }
@@ -216,7 +224,8 @@ TEST_F(Circles, ArcWithBothRadialsAtOnePointDrawsTheWholeOutline) {
     for (auto [x, y] : outline) {
         int neighbours = 0;
         for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) neighbours += (dx || dy) && set.count({x + dx, y + dy});
+            for (int dx = -1; dx <= 1; ++dx)
+                neighbours += (dx || dy) && set.count({x + dx, y + dy});
         EXPECT_GE(neighbours, 2) << x << "," << y;
         EXPECT_LE(neighbours, 3) << x << "," << y;
     }
@@ -290,7 +299,8 @@ TEST_F(Circles, WidePenCircleIsARingAroundTheThinOutline) {
     Arc(canvas.dc(), left, top, right, bottom, 0, 0, 0, 0);
     Pixels ring = colored(red);
     std::set<std::pair<int, int>> set(ring.begin(), ring.end());
-    for (auto p : thin) EXPECT_TRUE(set.count(p)) << p.first << "," << p.second;
+    for (auto p : thin)
+        EXPECT_TRUE(set.count(p)) << p.first << "," << p.second;
     EXPECT_GT(ring.size(), 2 * thin.size());
     EXPECT_EQ(GetPixel(canvas.dc(), 15, 14), white);
 }
@@ -304,7 +314,7 @@ TEST_F(Drawing, ShapesOverTheEdgesDrawOnlyTheInsidePart) {
     Arc(canvas.dc(), -1000000, -1000000, 1000000, 1000000, 0, 0, 0, 0);
     POINT far[] = {{-100000, -100000}, {100000, 100000}};
     Polyline(canvas.dc(), far, 2);
-    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), red);  // on the long diagonal
+    EXPECT_EQ(GetPixel(canvas.dc(), 0, 0), red);   // on the long diagonal
     EXPECT_EQ(GetPixel(canvas.dc(), 0, 10), blue); // inside the ellipse
     EXPECT_EQ(GetPixel(canvas.dc(), width - 1, height - 1), blue);
     EXPECT_EQ(GetPixel(canvas.dc(), 30, height - 1), red); // the rectangle's left edge
@@ -361,7 +371,8 @@ TEST(PixelMemory, SixteenBitWhiteIs7FFFInBiRgbAndFFFFIn565) {
 
 TEST(PixelMemory, OutsideTheBitmapPixelsAreInvalid) {
     DibDc dib(4, 3, l32);
-    for (POINT p : {POINT{-1, 0}, POINT{0, -1}, POINT{4, 0}, POINT{0, 3}, POINT{INT32_MAX, INT32_MAX}}) {
+    for (POINT p :
+         {POINT{-1, 0}, POINT{0, -1}, POINT{4, 0}, POINT{0, 3}, POINT{INT32_MAX, INT32_MAX}}) {
         SCOPED_TRACE(p.x);
         EXPECT_EQ(GetPixel(dib.dc(), p.x, p.y), CLR_INVALID);
         EXPECT_EQ(SetPixel(dib.dc(), p.x, p.y, white), CLR_INVALID);

@@ -113,8 +113,8 @@ TEST(Objects, StaleAndForeignHandlesAreRefused) {
 }
 
 TEST(Objects, StockObjectsSurviveDeletion) {
-    for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, WHITE_PEN, NULL_PEN, SYSTEM_FONT,
-                      DEFAULT_GUI_FONT, DEFAULT_PALETTE}) {
+    for (int index : {WHITE_BRUSH, BLACK_BRUSH, NULL_BRUSH, BLACK_PEN, WHITE_PEN, NULL_PEN,
+                      SYSTEM_FONT, DEFAULT_GUI_FONT, DEFAULT_PALETTE}) {
         SCOPED_TRACE(index);
         HGDIOBJ stock = GetStockObject(index);
         ASSERT_NE(stock, nullptr);

@@ -13,8 +13,9 @@ namespace kivo {
 namespace {
 
 const PixelFormat bgr_fields32{32, 0x0000FF, 0x00FF00, 0xFF0000, 0};
-const PixelFormat all_formats[] = {formats::rgb565, formats::rgb555, formats::bgr24, formats::xrgb8888,
-                                   bgr_fields32,    formats::indexed8, formats::indexed4, formats::indexed1};
+const PixelFormat all_formats[] = {formats::rgb565,   formats::rgb555,  formats::bgr24,
+                                   formats::xrgb8888, bgr_fields32,     formats::indexed8,
+                                   formats::indexed4, formats::indexed1};
 
 std::vector<PaletteEntry> random_palette(std::mt19937& random, int size) {
     std::vector<PaletteEntry> palette(static_cast<std::size_t>(size));
@@ -29,7 +30,8 @@ struct Image {
     Image(const PixelFormat& format, int w, int h, bool bottom_up, std::mt19937& random)
         : stride(static_cast<std::ptrdiff_t>((w * format.bits_per_pixel + 31) / 32 * 4)),
           memory(static_cast<std::size_t>(stride * h)) {
-        for (auto& byte : memory) byte = static_cast<std::uint8_t>(random());
+        for (auto& byte : memory)
+            byte = static_cast<std::uint8_t>(random());
         if (format.is_indexed()) palette = random_palette(random, 1 << format.bits_per_pixel);
         view.width = w;
         view.height = h;
@@ -50,8 +52,10 @@ TEST(RowConvert, FastPathsEqualTheReferenceOnRandomRectangles) {
     for (const PixelFormat& from : all_formats)
         for (const PixelFormat& to : all_formats)
             for (int round = 0; round < 12; ++round) {
-                const int sw = 1 + static_cast<int>(random() % 70), sh = 1 + static_cast<int>(random() % 5);
-                const int dw = 1 + static_cast<int>(random() % 70), dh = 1 + static_cast<int>(random() % 5);
+                const int sw = 1 + static_cast<int>(random() % 70),
+                          sh = 1 + static_cast<int>(random() % 5);
+                const int dw = 1 + static_cast<int>(random() % 70),
+                          dh = 1 + static_cast<int>(random() % 5);
                 Image source(from, sw, sh, random() % 2, random);
                 Image fast(to, dw, dh, random() % 2, random);
                 Image slow = fast;
@@ -59,10 +63,13 @@ TEST(RowConvert, FastPathsEqualTheReferenceOnRandomRectangles) {
                 slow.view.palette = slow.palette.empty() ? nullptr : slow.palette.data();
                 const int w = 1 + static_cast<int>(random() % std::min(sw, dw));
                 const int h = 1 + static_cast<int>(random() % std::min(sh, dh));
-                const Point at{static_cast<int>(random() % (sw - w + 1)), static_cast<int>(random() % (sh - h + 1))};
-                const Rect dest{static_cast<int>(random() % (dw - w + 1)), static_cast<int>(random() % (dh - h + 1)), w, h};
-                SCOPED_TRACE(testing::Message() << from.bits_per_pixel << "/" << from.red_mask << " -> "
-                                                << to.bits_per_pixel << "/" << to.red_mask << " " << dest);
+                const Point at{static_cast<int>(random() % (sw - w + 1)),
+                               static_cast<int>(random() % (sh - h + 1))};
+                const Rect dest{static_cast<int>(random() % (dw - w + 1)),
+                                static_cast<int>(random() % (dh - h + 1)), w, h};
+                SCOPED_TRACE(testing::Message()
+                             << from.bits_per_pixel << "/" << from.red_mask << " -> "
+                             << to.bits_per_pixel << "/" << to.red_mask << " " << dest);
                 convert_pixels(source.view, at, fast.view, dest);
                 convert_pixels_reference(source.view, at, slow.view, dest);
                 ASSERT_EQ(fast.memory, slow.memory);
@@ -98,17 +105,22 @@ TEST(RowConvert, SimdConvertersEqualThePlainOnesAtEveryWidthAndAlignment) {
                                                          {formats::xrgb8888, formats::rgb565}};
     std::mt19937 random(99);
     for (auto [from, to] : pairs) {
-        Converter fast = find_row_converter(from, to), plain = find_portable_row_converter(from, to);
+        Converter fast = find_row_converter(from, to),
+                  plain = find_portable_row_converter(from, to);
         ASSERT_NE(fast, nullptr);
         ASSERT_NE(plain, nullptr);
         for (int count = 0; count <= 100; ++count)
             for (int offset = 0; offset < 4; ++offset) {
-                SCOPED_TRACE(testing::Message() << from.bits_per_pixel << "->" << to.bits_per_pixel << " count "
-                                                << count << " offset " << offset);
+                SCOPED_TRACE(testing::Message() << from.bits_per_pixel << "->" << to.bits_per_pixel
+                                                << " count " << count << " offset " << offset);
                 // Exactly the row's bytes: the sanitizers see any read or write past it.
-                std::vector<std::uint8_t> source(static_cast<std::size_t>(offset + count * from.bytes_per_pixel()));
-                for (auto& byte : source) byte = static_cast<std::uint8_t>(random());
-                std::vector<std::uint8_t> a(static_cast<std::size_t>(offset + count * to.bytes_per_pixel()), 0xAA), b = a;
+                std::vector<std::uint8_t> source(
+                    static_cast<std::size_t>(offset + count * from.bytes_per_pixel()));
+                for (auto& byte : source)
+                    byte = static_cast<std::uint8_t>(random());
+                std::vector<std::uint8_t> a(
+                    static_cast<std::size_t>(offset + count * to.bytes_per_pixel()), 0xAA),
+                    b = a;
                 fast(source.data() + offset, a.data() + offset, count);
                 plain(source.data() + offset, b.data() + offset, count);
                 ASSERT_EQ(a, b);

@@ -13,16 +13,20 @@ namespace {
 using namespace kivo::panel;
 
 // A 10 × 10 gray picture.
-RgbaImage gray() { return RgbaImage::filled(10, 10, {100, 100, 100, 255}); }
+RgbaImage gray() {
+    return RgbaImage::filled(10, 10, {100, 100, 100, 255});
+}
 
 struct ToleranceCase {
     const char* name;
-    int changed_pixels;  // the first n pixels in row order get `changed`
+    int changed_pixels; // the first n pixels in row order get `changed`
     Rgba changed;
     Tolerance tolerance;
     bool matches;
     std::size_t differing;
-    friend std::ostream& operator<<(std::ostream& out, const ToleranceCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const ToleranceCase& c) {
+        return out << c.name;
+    }
 };
 
 class ToleranceRules : public ::testing::TestWithParam<ToleranceCase> {};
@@ -31,7 +35,8 @@ TEST_P(ToleranceRules, CountAndVerdict) {
     const ToleranceCase c = GetParam();
     const RgbaImage expected = gray();
     RgbaImage actual = expected;
-    for (int i = 0; i < c.changed_pixels; ++i) actual.pixels[static_cast<std::size_t>(i)] = c.changed;
+    for (int i = 0; i < c.changed_pixels; ++i)
+        actual.pixels[static_cast<std::size_t>(i)] = c.changed;
 
     const Comparison result = compare_images(actual, expected, c.tolerance);
     EXPECT_EQ(result.matches, c.matches) << result.describe();
@@ -78,7 +83,8 @@ TEST(Comparison, FirstDifferenceIsInRowOrderAndDescribed) {
     ASSERT_TRUE(result.first_difference);
     EXPECT_EQ(result.first_difference->x, 7);
     EXPECT_EQ(result.first_difference->y, 2);
-    EXPECT_EQ(result.describe(), "2 of 100 pixels differ, first at (7, 2): (0,0,0,255) instead of (100,100,100,255)");
+    EXPECT_EQ(result.describe(),
+              "2 of 100 pixels differ, first at (7, 2): (0,0,0,255) instead of (100,100,100,255)");
 }
 
 TEST(Comparison, MismatchSavesActualAndDiff) {
@@ -106,7 +112,8 @@ TEST(Comparison, MatchOrSizeMismatchSavesOnlyWhatMakesSense) {
     EXPECT_TRUE(same.saved.empty());
     EXPECT_FALSE(std::filesystem::exists(folder.file("same.actual.png")));
 
-    const Comparison sized = compare_and_save(RgbaImage::filled(3, 3, {}), gray(), {}, folder.file("sized"));
+    const Comparison sized =
+        compare_and_save(RgbaImage::filled(3, 3, {}), gray(), {}, folder.file("sized"));
     ASSERT_EQ(sized.saved.size(), 1u);
     EXPECT_EQ(sized.saved[0], folder.file("sized.actual.png"));
 }

@@ -22,20 +22,23 @@ std::vector<std::uint8_t> read_bytes(const std::string& path) {
 
 void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 std::uint32_t crc32(const std::uint8_t* data, std::size_t size) {
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= data[i];
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
     }
     return ~crc;
 }
 
 void put_be32(std::uint8_t* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
 }
 
 TEST(Png, SavedPicturesLoadBackExactly) {
@@ -46,8 +49,9 @@ TEST(Png, SavedPicturesLoadBackExactly) {
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const int i = y * image.width + x;
-            image.at(x, y) = {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i % 256),
-                              static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(y == 0 ? 0 : i * 13)};
+            image.at(x, y) = {
+                static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(255 - i % 256),
+                static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(y == 0 ? 0 : i * 13)};
         }
     const std::string path = folder.file("round_trip.png");
     ASSERT_TRUE(save_png(path, image));
@@ -77,15 +81,16 @@ TEST(Png, RefusesMissingBrokenAndHugeFiles) {
     write_bytes(folder.file("not_png.png"), {'B', 'M', 0, 0, 0, 0});
     EXPECT_EQ(load_png(folder.file("not_png.png")), std::nullopt);
 
-    std::vector<std::uint8_t> cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
+    std::vector<std::uint8_t> cut(bytes.begin(),
+                                  bytes.begin() + static_cast<std::ptrdiff_t>(bytes.size() / 2));
     write_bytes(folder.file("cut.png"), cut);
     EXPECT_EQ(load_png(folder.file("cut.png")), std::nullopt);
 
     // The header says 100000 × 100000 (which libpng itself accepts) with a valid checksum:
     // refused before any pixel memory is asked for.
     std::vector<std::uint8_t> huge = bytes;
-    put_be32(&huge[16], 100000); // IHDR width, after the signature, length and type
-    put_be32(&huge[20], 100000); // height
+    put_be32(&huge[16], 100000);               // IHDR width, after the signature, length and type
+    put_be32(&huge[20], 100000);               // height
     put_be32(&huge[29], crc32(&huge[12], 17)); // over type and data
     write_bytes(folder.file("huge.png"), huge);
     EXPECT_EQ(load_png(folder.file("huge.png")), std::nullopt);

@@ -48,7 +48,9 @@ TEST(WindowReading, SeesWhatItsContextDrew) {
     EXPECT_EQ(whole->width, frame.right - frame.left);
     EXPECT_EQ(whole->height, frame.bottom - frame.top);
     EXPECT_EQ(whole->at(origin.x - frame.left, origin.y - frame.top).colorref(), red);
-    EXPECT_EQ(window_pixel(window, {origin.x - frame.left, origin.y - frame.top}, WindowPart::whole), red);
+    EXPECT_EQ(
+        window_pixel(window, {origin.x - frame.left, origin.y - frame.top}, WindowPart::whole),
+        red);
     // And the desktop shows it at the client area's screen place.
     EXPECT_EQ(desktop_pixel(origin), red);
 
@@ -108,7 +110,8 @@ TEST_F(DesktopReading, IsCutToTheDesktop) {
     EXPECT_EQ(corner.width, 5);
     EXPECT_EQ(corner.height, 5);
     EXPECT_TRUE(read_desktop(RECT{screen.right, 0, screen.right + 10, 10}).is_empty());
-    for (POINT off : {POINT{-1, 0}, POINT{0, -1}, POINT{screen.right, 0}, POINT{0, screen.bottom}}) {
+    for (POINT off :
+         {POINT{-1, 0}, POINT{0, -1}, POINT{screen.right, 0}, POINT{0, screen.bottom}}) {
         SCOPED_TRACE(::testing::Message() << off.x << "," << off.y);
         EXPECT_EQ(desktop_pixel(off), std::nullopt);
     }
@@ -130,7 +133,9 @@ struct LayoutCase {
     const char* name;
     int bits;
     bool bottom_up;
-    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.name; }
+    friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) {
+        return out << c.name;
+    }
 };
 
 class DcReading : public ::testing::TestWithParam<LayoutCase> {};
@@ -156,15 +161,16 @@ TEST_P(DcReading, AgreesWithGetPixel) {
             EXPECT_EQ(image->at(x, y).colorref(), GetPixel(dib.dc(), x, y));
             EXPECT_EQ(image->at(x, y).a, 255);
         }
-    EXPECT_EQ(image->at(6, 4).colorref(), RGB(255, 255, 255)); // top row first, whatever the memory order
+    EXPECT_EQ(image->at(6, 4).colorref(),
+              RGB(255, 255, 255)); // top row first, whatever the memory order
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, DcReading,
-                         ::testing::Values(LayoutCase{"xrgb8888", 32, false}, LayoutCase{"bgr24", 24, false},
-                                           LayoutCase{"rgb555", 16, false}, LayoutCase{"gray8", 8, false},
-                                           LayoutCase{"bottom_up24", 24, true},
-                                           LayoutCase{"bottom_up16", 16, true}),
-                         [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, DcReading,
+    ::testing::Values(LayoutCase{"xrgb8888", 32, false}, LayoutCase{"bgr24", 24, false},
+                      LayoutCase{"rgb555", 16, false}, LayoutCase{"gray8", 8, false},
+                      LayoutCase{"bottom_up24", 24, true}, LayoutCase{"bottom_up16", 16, true}),
+    [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(DcReading, WindowContextReadsTheWholeImageAndDeadHandlesNothing) {
     HWND window = make_plain_window({10, 10, 110, 60}, WS_OVERLAPPEDWINDOW);

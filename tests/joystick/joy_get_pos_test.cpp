@@ -80,7 +80,8 @@ TEST(JoyGetPos, UnpluggingFreesTheSlotForTheNextDevice) {
 }
 
 TEST(JoyGetPos, EverySlotTakenRefusesTheNextDevice) {
-    for (int i = 0; i < kivo::joystick::slot_count; ++i) ASSERT_EQ(kivo::joystick::plug_in(), i);
+    for (int i = 0; i < kivo::joystick::slot_count; ++i)
+        ASSERT_EQ(kivo::joystick::plug_in(), i);
     EXPECT_EQ(kivo::joystick::plug_in(), std::nullopt);
 }
 

@@ -14,8 +14,9 @@ TEST(DebugOutput, EachLineGoesToStderrInUtf8AndIsKeptInCodePage932) {
     OutputDebugStringA(nullptr);
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "mode \xE7\x94\xBB\xE9\x9D\xA2 640x480\nsecond\nno line break\n");
-    EXPECT_EQ(kivo::panel::debug_output(),
-              (std::vector<std::string>{"mode \x89\xE6\x96\xCA 640x480", "second", "no line break"}));
+    EXPECT_EQ(
+        kivo::panel::debug_output(),
+        (std::vector<std::string>{"mode \x89\xE6\x96\xCA 640x480", "second", "no line break"}));
 }
 
 TEST(DebugOutput, ABrokenByteBecomesAReplacementCharacter) {

@@ -56,7 +56,8 @@ TEST(Threads, RefuseMissingRoutineAndSuspendedStart) {
     SetLastError(0);
     EXPECT_EQ(CreateThread(nullptr, 0, nullptr, nullptr, 0, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
-    EXPECT_EQ(CreateThread(nullptr, 0, return_parameter, nullptr, CREATE_SUSPENDED, nullptr), nullptr);
+    EXPECT_EQ(CreateThread(nullptr, 0, return_parameter, nullptr, CREATE_SUSPENDED, nullptr),
+              nullptr);
 }
 
 TEST(Threads, ExitCodeIsStillActiveWhileRunning) {
@@ -106,7 +107,8 @@ TEST(TerminateThread, EndsTheThreadAtItsNextPlatformCallAndRunsDestructors) {
     while (!flags.started) {
     }
     ASSERT_TRUE(TerminateThread(thread, 42));
-    EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT) << "a thread outside the platform runs on";
+    EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT)
+        << "a thread outside the platform runs on";
     flags.release = true;
     EXPECT_EQ(exit_code_of(thread), 42u);
     EXPECT_TRUE(flags.unwound);
@@ -170,7 +172,8 @@ TEST(TerminateThread, DestructorsMayCallThePlatformWhileTheThreadUnwinds) {
         [](LPVOID) -> DWORD {
             CallsThePlatformWhenDestroyed guard{seen};
             started = true;
-            while (true) Sleep(1);
+            while (true)
+                Sleep(1);
         },
         nullptr, &id);
     while (!started) {

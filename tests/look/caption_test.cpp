@@ -22,8 +22,8 @@ bool shown(HWND window) {
     for (const auto& w : panel::windows_shown())
         if (w.window == window) {
             const RECT desktop{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-            return w.frame.right > desktop.left && w.frame.left < desktop.right && w.frame.bottom > desktop.top &&
-                   w.frame.top < desktop.bottom;
+            return w.frame.right > desktop.left && w.frame.left < desktop.right &&
+                   w.frame.bottom > desktop.top && w.frame.top < desktop.bottom;
         }
     return false;
 }
@@ -49,7 +49,8 @@ TEST(Caption, MinimiseHidesThePictureUntilRestored) {
     ASSERT_TRUE(panel::wait_until([&] { return !shown(program.window()); }, patience));
     EXPECT_TRUE(program.settle());
     bool minimized_size = false;
-    for (const Received& r : program.received(WM_SIZE)) minimized_size |= r.wparam == SIZE_MINIMIZED;
+    for (const Received& r : program.received(WM_SIZE))
+        minimized_size |= r.wparam == SIZE_MINIMIZED;
     EXPECT_TRUE(minimized_size);
     EXPECT_TRUE(GetWindowLongA(program.window(), GWL_STYLE) & WS_MINIMIZE);
     bool deactivated_minimized = false;
@@ -69,7 +70,8 @@ TEST(Caption, MinimiseHidesThePictureUntilRestored) {
     EXPECT_EQ(after.bottom, before.bottom);
     EXPECT_FALSE(GetWindowLongA(program.window(), GWL_STYLE) & WS_MINIMIZE);
     bool restored_size = false;
-    for (const Received& r : program.received(WM_SIZE)) restored_size |= r.wparam == SIZE_RESTORED;
+    for (const Received& r : program.received(WM_SIZE))
+        restored_size |= r.wparam == SIZE_RESTORED;
     EXPECT_TRUE(restored_size);
 }
 
@@ -78,7 +80,8 @@ TEST(Caption, DraggingTheCaptionMovesTheWindow) {
     const RECT before = frame_of(program.window());
     const POINT grab = panel::caption_point(program.window());
     panel::drag(grab, {grab.x + 37, grab.y + 21});
-    ASSERT_TRUE(panel::wait_until([&] { return frame_of(program.window()).left == before.left + 37; }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return frame_of(program.window()).left == before.left + 37; }, patience));
     const RECT after = frame_of(program.window());
     EXPECT_EQ(after.top, before.top + 21);
     EXPECT_EQ(after.right - after.left, before.right - before.left);
@@ -98,7 +101,8 @@ TEST(Caption, ClientAreaAnsweringHtCaptionDragsTheWindow) {
     const RECT before = frame_of(program.window());
     const POINT grab = panel::client_point(program.window(), 100, 100);
     panel::drag(grab, {grab.x - 30, grab.y + 12});
-    ASSERT_TRUE(panel::wait_until([&] { return frame_of(program.window()).left == before.left - 30; }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return frame_of(program.window()).left == before.left - 30; }, patience));
     EXPECT_EQ(frame_of(program.window()).top, before.top + 12);
     EXPECT_TRUE(program.received(WM_LBUTTONDOWN).empty());
 }
@@ -117,13 +121,21 @@ TEST(Caption, DraggingTheSizingFrameResizesWithinTheTrackingLimits) {
         POINT by;
         RECT expected;
     } cases[] = {
-        {"right, grown", {start.right - 1, (start.top + start.bottom) / 2}, {50, 0},
+        {"right, grown",
+         {start.right - 1, (start.top + start.bottom) / 2},
+         {50, 0},
          {start.left, start.top, start.right + 50, start.bottom}},
-        {"right, past the maximum", {start.right + 49, (start.top + start.bottom) / 2}, {500, 0},
+        {"right, past the maximum",
+         {start.right + 49, (start.top + start.bottom) / 2},
+         {500, 0},
          {start.left, start.top, start.left + 400, start.bottom}},
-        {"bottom-right corner, below the minimum", {start.left + 399, start.bottom - 1}, {-350, -200},
+        {"bottom-right corner, below the minimum",
+         {start.left + 399, start.bottom - 1},
+         {-350, -200},
          {start.left, start.top, start.left + 200, start.top + 150}},
-        {"left edge keeps the right edge", {start.left, start.top + 100}, {-60, 0},
+        {"left edge keeps the right edge",
+         {start.left, start.top + 100},
+         {-60, 0},
          {start.left - 60, start.top, start.left + 200, start.top + 150}},
     };
     for (const auto& c : cases) {
@@ -133,8 +145,8 @@ TEST(Caption, DraggingTheSizingFrameResizesWithinTheTrackingLimits) {
         ASSERT_TRUE(panel::wait_until(
             [&] {
                 const RECT r = frame_of(program.window());
-                return r.left == c.expected.left && r.top == c.expected.top && r.right == c.expected.right &&
-                       r.bottom == c.expected.bottom;
+                return r.left == c.expected.left && r.top == c.expected.top &&
+                       r.right == c.expected.right && r.bottom == c.expected.bottom;
             },
             patience))
             << frame_of(program.window()).left << "," << frame_of(program.window()).top << " "

@@ -28,8 +28,8 @@ const ResourceScript resources([] {
 struct Seen {
     std::mutex mutex;
     std::vector<Received> messages;
-    INT_PTR init_answer = 0;     // what WM_INITDIALOG answers
-    bool handle_close = true;    // WM_CLOSE ends the dialog with 99
+    INT_PTR init_answer = 0;  // what WM_INITDIALOG answers
+    bool handle_close = true; // WM_CLOSE ends the dialog with 99
 };
 Seen seen;
 
@@ -39,14 +39,17 @@ INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM wparam, LPARA
         seen.messages.push_back({message, wparam, lparam});
     }
     switch (message) {
-    case WM_INITDIALOG: return seen.init_answer;
+    case WM_INITDIALOG:
+        return seen.init_answer;
     case WM_CLOSE:
         if (seen.handle_close) EndDialog(dialog, 99);
         return 0;
     case WM_COMMAND:
-        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL) EndDialog(dialog, 10 * LOWORD(wparam));
+        if (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)
+            EndDialog(dialog, 10 * LOWORD(wparam));
         return 0;
-    default: return 0;
+    default:
+        return 0;
     }
 }
 
@@ -63,7 +66,8 @@ class Dialogs : public ::testing::Test {
     void open(WORD id = about_id, LPARAM init = 0) {
         result = -100;
         program.post([this, id, init] {
-            result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(id), program.window(), about_procedure, init);
+            result = DialogBoxParamA(nullptr, MAKEINTRESOURCEA(id), program.window(),
+                                     about_procedure, init);
         });
     }
     std::optional<panel::WindowShown> dialog() {
@@ -76,7 +80,9 @@ class Dialogs : public ::testing::Test {
             patience);
         return found;
     }
-    bool ended() { return panel::wait_until([&] { return result.load() != -100; }, patience); }
+    bool ended() {
+        return panel::wait_until([&] { return result.load() != -100; }, patience);
+    }
     RECT ok_button(HWND window) {
         auto rect = panel::dialog_control_rect(window, IDOK);
         EXPECT_TRUE(rect);
@@ -128,7 +134,14 @@ TEST_F(Dialogs, AboutDialogIsLaidOutInDialogUnitsOfItsFontAtItsOwnersClientOrigi
 }
 
 TEST_F(Dialogs, ButtonsKeysAndTheCloseBoxReachTheDialogProcedure) {
-    enum class Act { click_ok, enter, escape, space_without_focus_then_tab_space, close_box, close_unhandled };
+    enum class Act {
+        click_ok,
+        enter,
+        escape,
+        space_without_focus_then_tab_space,
+        close_box,
+        close_unhandled
+    };
     const struct {
         const char* name;
         Act act;
@@ -157,8 +170,12 @@ TEST_F(Dialogs, ButtonsKeysAndTheCloseBoxReachTheDialogProcedure) {
             panel::click((ok.left + ok.right) / 2, (ok.top + ok.bottom) / 2);
             break;
         }
-        case Act::enter: panel::press_key(VK_RETURN); break;
-        case Act::escape: panel::press_key(VK_ESCAPE); break;
+        case Act::enter:
+            panel::press_key(VK_RETURN);
+            break;
+        case Act::escape:
+            panel::press_key(VK_ESCAPE);
+            break;
         case Act::space_without_focus_then_tab_space:
             panel::press_key(VK_SPACE);
             EXPECT_TRUE(program.settle());
@@ -167,7 +184,9 @@ TEST_F(Dialogs, ButtonsKeysAndTheCloseBoxReachTheDialogProcedure) {
             panel::press_key(VK_SPACE);
             break;
         case Act::close_box:
-        case Act::close_unhandled: ASSERT_TRUE(panel::click_close_box(shown->window)); break;
+        case Act::close_unhandled:
+            ASSERT_TRUE(panel::click_close_box(shown->window));
+            break;
         }
         ASSERT_TRUE(ended());
         EXPECT_EQ(result.load(), c.expected);
@@ -239,8 +258,12 @@ TEST_F(Dialogs, ReferenceScreenshotOfTheAboutDialog) {
     ASSERT_TRUE(shown);
     const RECT ok = ok_button(shown->window);
     ASSERT_TRUE(panel::wait_until(
-        [&] { return xrgb_at(program.desktop(), ok.left + 6, (ok.top + ok.bottom) / 2) == 0xC0C0C0; }, patience));
-    const std::string mismatch = compare_with_reference(program.desktop().cropped(shown->frame), "about_dialog");
+        [&] {
+            return xrgb_at(program.desktop(), ok.left + 6, (ok.top + ok.bottom) / 2) == 0xC0C0C0;
+        },
+        patience));
+    const std::string mismatch =
+        compare_with_reference(program.desktop().cropped(shown->frame), "about_dialog");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(ended());

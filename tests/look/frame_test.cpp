@@ -15,7 +15,9 @@ namespace {
 
 constexpr std::uint32_t navy = 0x000080, grey = 0x808080, face = 0xC0C0C0;
 
-std::uint32_t xrgb(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+std::uint32_t xrgb(COLORREF c) {
+    return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
+}
 
 // How many pixels of the client area differ from the program's colour.
 int covered_client_pixels(Program& program) {
@@ -48,11 +50,13 @@ Bands measure_bands(Program& program) {
     int y = frame.top;
     auto run = [&](auto belongs) {
         int n = 0;
-        while (y < frame.bottom && belongs(xrgb_at(image, x, y))) ++n, ++y;
+        while (y < frame.bottom && belongs(xrgb_at(image, x, y)))
+            ++n, ++y;
         return n;
     };
     const auto caption_color = [](std::uint32_t p) { return p == navy || p == grey; };
-    bands.frame = run([&](std::uint32_t p) { return !caption_color(p) && p != xrgb(client_color); });
+    bands.frame =
+        run([&](std::uint32_t p) { return !caption_color(p) && p != xrgb(client_color); });
     bands.caption = run(caption_color);
     bands.menu = run([&](std::uint32_t p) { return p != xrgb(client_color); });
     return bands;
@@ -86,7 +90,8 @@ TEST_P(FrameSizes, BandsMatchTheSystemMetricsAndTheClientStaysUncovered) {
     EXPECT_EQ(origin.x - frame.left, c.frame);
     EXPECT_EQ(frame.right - (origin.x + client.right), c.frame);
     EXPECT_EQ(frame.bottom - (origin.y + client.bottom), c.frame);
-    EXPECT_EQ(origin.y - frame.top, c.frame + c.caption + (c.menu ? GetSystemMetrics(SM_CYMENU) : 0));
+    EXPECT_EQ(origin.y - frame.top,
+              c.frame + c.caption + (c.menu ? GetSystemMetrics(SM_CYMENU) : 0));
 
     if (c.caption) {
         const Bands bands = measure_bands(program);
@@ -98,12 +103,12 @@ TEST_P(FrameSizes, BandsMatchTheSystemMetricsAndTheClientStaysUncovered) {
 
 INSTANTIATE_TEST_SUITE_P(
     Styles, FrameSizes,
-    ::testing::Values(
-        StyleCase{"overlapped", WS_OVERLAPPEDWINDOW, false, 2, 19},
-        StyleCase{"overlapped_menu", WS_OVERLAPPEDWINDOW, true, 2, 19},
-        StyleCase{"dialog_frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, false, 3, 19},
-        StyleCase{"thin_border", WS_POPUP | WS_BORDER, false, 1, 0},
-        StyleCase{"no_frame", WS_POPUP, false, 0, 0}),
+    ::testing::Values(StyleCase{"overlapped", WS_OVERLAPPEDWINDOW, false, 2, 19},
+                      StyleCase{"overlapped_menu", WS_OVERLAPPEDWINDOW, true, 2, 19},
+                      StyleCase{"dialog_frame", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME,
+                                false, 3, 19},
+                      StyleCase{"thin_border", WS_POPUP | WS_BORDER, false, 1, 0},
+                      StyleCase{"no_frame", WS_POPUP, false, 0, 0}),
     [](const auto& style_case) { return std::string(style_case.param.name); });
 
 TEST(Frame, MetricsAddUpToTheLayoutOfTheSizingFrame) {
@@ -134,14 +139,22 @@ TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
     } changes[] = {
         {"title", [&] { SetWindowTextA(program.window(), "A much longer title than before"); }},
         {"menu", [&] { SetMenu(program.window(), make_japanese_menu()); }},
-        {"size", [&] { SetWindowPos(program.window(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER); }},
+        {"size",
+         [&] {
+             SetWindowPos(program.window(), nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+         }},
         {"draw menu bar", [&] { DrawMenuBar(program.window()); }},
-        {"style", [&] { SetWindowLongA(program.window(), GWL_STYLE, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE); }},
+        {"style",
+         [&] {
+             SetWindowLongA(program.window(), GWL_STYLE,
+                            WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
+         }},
     };
     for (const auto& change : changes) {
         SCOPED_TRACE(change.change);
         program.run(change.apply);
-        EXPECT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
+        EXPECT_TRUE(
+            panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
         RECT frame;
         GetWindowRect(program.window(), &frame);
         // The frame's outer ring is drawn, not left white.
@@ -153,7 +166,8 @@ TEST(Frame, RepaintsAfterTitleMenuAndSizeChangesLeaveTheClientUncovered) {
 TEST(Frame, WindowDcTextLandsInTheCaption) {
     Program program;
     const POINT at = panel::caption_point(program.window());
-    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), at.x, at.y) == navy; }, patience));
+    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), at.x, at.y) == navy; },
+                                  patience));
     RECT frame;
     GetWindowRect(program.window(), &frame);
     program.run([&] {
@@ -190,7 +204,8 @@ TEST(Frame, CloseBoxAndSystemButtonsFollowTheStyle) {
         const int y = frame.top + 2 + 19 / 2;
         const int close_x = frame.right - 2 - GetSystemMetrics(SM_CXSIZE) / 2;
         const int minimize_x = close_x - 2 * GetSystemMetrics(SM_CXSIZE);
-        ASSERT_TRUE(panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
+        ASSERT_TRUE(
+            panel::wait_until([&] { return covered_client_pixels(program) == 0; }, patience));
         const auto image = program.desktop();
         auto is_button = [&](int x) { return xrgb_at(image, x - 6, y + 4) == face; };
         EXPECT_EQ(is_button(close_x), c.close);
@@ -211,7 +226,8 @@ TEST(Frame, ReferenceScreenshotOfACaptionedWindowWithAnOpenJapaneseMenu) {
     ASSERT_TRUE(drop_down);
     // Highlight the last item, as a user pointing at it.
     std::optional<POINT> exit_row;
-    ASSERT_TRUE(panel::wait_until([&] { return (exit_row = panel::drop_down_row_point(3)).has_value(); }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return (exit_row = panel::drop_down_row_point(3)).has_value(); }, patience));
     panel::move_mouse(exit_row->x, exit_row->y);
     RECT frame;
     GetWindowRect(program.window(), &frame);
@@ -219,7 +235,8 @@ TEST(Frame, ReferenceScreenshotOfACaptionedWindowWithAnOpenJapaneseMenu) {
     ASSERT_TRUE(panel::wait_until(
         [&] { return xrgb_at(program.desktop(), drop_down->frame.left + 5, exit_row->y) == navy; },
         patience));
-    const std::string mismatch = compare_with_reference(program.desktop().cropped(frame), "menu_open");
+    const std::string mismatch =
+        compare_with_reference(program.desktop().cropped(frame), "menu_open");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_ESCAPE);
     panel::press_key(VK_ESCAPE);

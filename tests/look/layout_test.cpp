@@ -91,8 +91,8 @@ TEST(MessageBoxDesign, EachTypeGetsItsButtonsItsDefaultAndItsCancelAnswer) {
             if (control.kind != ControlKind::push_button) continue;
             buttons.push_back(control.id);
             if (control.default_button) default_button = control.id;
-            EXPECT_TRUE(kivo::Rect({0, 0, design.client.width, design.client.height}).intersected(control.rect) ==
-                        control.rect)
+            EXPECT_TRUE(kivo::Rect({0, 0, design.client.width, design.client.height})
+                            .intersected(control.rect) == control.rect)
                 << "every button lies inside the box";
             EXPECT_GE(control.rect.x, previous.right()) << "buttons do not overlap";
             previous = control.rect;
@@ -116,7 +116,8 @@ TEST(CaptionTitle, ATitleTooLongForTheCaptionIsCutAfterAWholeCharacterWithDots) 
         EXPECT_EQ(fitted.substr(fitted.size() - 3), "...");
         const std::string kept = fitted.substr(0, fitted.size() - 3);
         EXPECT_EQ(title.compare(0, kept.size(), kept), 0) << "the start of the title is kept";
-        EXPECT_EQ(kivo::cp932::from_utf8(kivo::cp932::to_utf8(kept)), kept) << "whole characters only";
+        EXPECT_EQ(kivo::cp932::from_utf8(kivo::cp932::to_utf8(kept)), kept)
+            << "whole characters only";
         if (!kept.empty()) {
             EXPECT_LE(text_width(font.get(), fitted), width);
         }

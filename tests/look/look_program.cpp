@@ -25,7 +25,9 @@ std::uint32_t xrgb_at(const kivo::panel::RgbaImage& image, int x, int y) {
     return (std::uint32_t{p.r} << 16) | (std::uint32_t{p.g} << 8) | p.b;
 }
 
-std::string sjis(const char* utf8) { return kivo::cp932::from_utf8(utf8); }
+std::string sjis(const char* utf8) {
+    return kivo::cp932::from_utf8(utf8);
+}
 
 HMENU make_japanese_menu() {
     struct Item {
@@ -38,8 +40,11 @@ HMENU make_japanese_menu() {
         std::vector<Item> items;
     };
     const Popup bar[] = {
-        {"ファイル(&F)", {{"画面保存(&S)", 1001, 3}, {"環境設定", 1002, 3}, {nullptr, 1003, MF_SEPARATOR},
-                         {"終了(&X)", 1004, 0}}},
+        {"ファイル(&F)",
+         {{"画面保存(&S)", 1001, 3},
+          {"環境設定", 1002, 3},
+          {nullptr, 1003, MF_SEPARATOR},
+          {"終了(&X)", 1004, 0}}},
         {"画面(&S)", {{"フルスクリーン(F1)", 1011, 0}, {"ウェイト", 1012, 3}}},
         {"設定(&C)", {{"バージョン", 1021, 0}, {"ヘルプ", 1022, 3}, {"フレームレート", 1023, 0}}},
     };
@@ -69,9 +74,9 @@ Program::Program(ProgramOptions options) : m_options(std::move(options)) {
         RegisterClassExA(&window_class);
         if (m_options.japanese_menu) m_menu = make_japanese_menu();
         const RECT& f = m_options.frame;
-        m_window = CreateWindowExA(0, "LookTestWindow", m_options.title.c_str(), m_options.style, f.left,
-                                   f.top, f.right - f.left, f.bottom - f.top, nullptr, m_menu, nullptr,
-                                   nullptr);
+        m_window = CreateWindowExA(0, "LookTestWindow", m_options.title.c_str(), m_options.style,
+                                   f.left, f.top, f.right - f.left, f.bottom - f.top, nullptr,
+                                   m_menu, nullptr, nullptr);
         ShowWindow(m_window, SW_SHOW);
         UpdateWindow(m_window);
         {
@@ -129,7 +134,8 @@ bool Program::settle() {
         // Paints come after posted messages: work them off too, so nothing is still to
         // be drawn once this returns.
         MSG m;
-        while (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) DispatchMessageA(&m);
+        while (PeekMessageA(&m, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+            DispatchMessageA(&m);
         done->store(true);
     });
     return kivo::panel::wait_until([&] { return done->load(); }, patience);
@@ -180,8 +186,11 @@ LRESULT CALLBACK Program::procedure(HWND window, UINT message, WPARAM wparam, LP
             return 0;
         }
         break;
-    case WM_DESTROY: PostQuitMessage(0); return 0;
-    default: break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        break;
     }
     return DefWindowProcA(window, message, wparam, lparam);
 }
@@ -197,8 +206,8 @@ DialogResource about_template(DWORD extra_style) {
     d.controls = {
         {"BUTTON", "OK", IDOK, 0x50010001, 0, 130, 7, 50, 14},
         {"STATIC", sjis("バージョン　0.01"), -1, 0x50020000, 0, 7, 7, 111, 9},
-        {"STATIC", sjis("サポート：\r\nKivo Project\r\nhttps://kivo.example/"), -1, 0x50020000, 0, 7,
-         21, 112, 28},
+        {"STATIC", sjis("サポート：\r\nKivo Project\r\nhttps://kivo.example/"), -1, 0x50020000, 0,
+         7, 21, 112, 28},
     };
     return d;
 }

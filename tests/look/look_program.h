@@ -44,8 +44,8 @@ struct ProgramOptions {
     DWORD style = WS_OVERLAPPEDWINDOW;
     std::string title = "Look";
     RECT frame{100, 80, 100 + 320, 80 + 240};
-    bool japanese_menu = false;  // ファイル(&F) 画面(&S) 設定(&C), with grey items
-    bool caption_drag = false;   // every client point hit-tests as the caption
+    bool japanese_menu = false;       // ファイル(&F) 画面(&S) 設定(&C), with grey items
+    bool caption_drag = false;        // every client point hit-tests as the caption
     std::optional<MINMAXINFO> limits; // answered to WM_GETMINMAXINFO
 };
 

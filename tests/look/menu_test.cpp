@@ -32,11 +32,16 @@ class MenuBar : public ::testing::Test {
             if (shown.class_name == "#32768") return shown;
         return std::nullopt;
     }
-    bool drop_down_open() { return panel::wait_until([&] { return drop_down().has_value(); }, patience); }
-    bool drop_down_closed() { return panel::wait_until([&] { return !drop_down().has_value(); }, patience); }
+    bool drop_down_open() {
+        return panel::wait_until([&] { return drop_down().has_value(); }, patience);
+    }
+    bool drop_down_closed() {
+        return panel::wait_until([&] { return !drop_down().has_value(); }, patience);
+    }
     POINT row(std::size_t index) {
         std::optional<POINT> point;
-        panel::wait_until([&] { return (point = panel::drop_down_row_point(index)).has_value(); }, patience);
+        panel::wait_until([&] { return (point = panel::drop_down_row_point(index)).has_value(); },
+                          patience);
         EXPECT_TRUE(point);
         return point.value_or(POINT{});
     }
@@ -92,9 +97,7 @@ TEST_F(MenuBar, PressDragAndReleaseOnAnItemChoosesIt) {
 }
 
 TEST_F(MenuBar, GreyItemsAreShownButCannotBeChosen) {
-    const struct {
-        std::size_t bar, row;
-    } grey_items[] = {{0, 0}, {0, 1}, {1, 1}, {2, 1}};
+    const struct { std::size_t bar, row; } grey_items[] = {{0, 0}, {0, 1}, {1, 1}, {2, 1}};
     for (const auto& item : grey_items) {
         SCOPED_TRACE(testing::Message() << "bar " << item.bar << " row " << item.row);
         const POINT title = bar_item(item.bar);
@@ -122,11 +125,19 @@ TEST_F(MenuBar, MovingAlongTheBarSwitchesDropDownsAndAClickElsewhereDismisses) {
     ASSERT_TRUE(drop_down_open());
     const LONG file_left = drop_down()->frame.left;
     panel::move_mouse(settings.x, settings.y);
-    ASSERT_TRUE(panel::wait_until([&] { auto d = drop_down(); return d && d->frame.left > file_left; }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] {
+            auto d = drop_down();
+            return d && d->frame.left > file_left;
+        },
+        patience));
     const LONG settings_left = drop_down()->frame.left;
     panel::move_mouse(screen.x, screen.y);
     ASSERT_TRUE(panel::wait_until(
-        [&] { auto d = drop_down(); return d && d->frame.left > file_left && d->frame.left < settings_left; },
+        [&] {
+            auto d = drop_down();
+            return d && d->frame.left > file_left && d->frame.left < settings_left;
+        },
         patience));
 
     const POINT inside = panel::client_point(program.window(), 200, 150);
@@ -149,13 +160,24 @@ TEST_F(MenuBar, KeyboardSelectsOpensMovesChoosesAndBacksOut) {
         std::vector<UINT> chosen;
     } cases[] = {
         {"Alt+F X", {{'F', true}, {'X', false}}, {1004}},
-        {"Alt Right Down Enter", {{VK_MENU, false}, {VK_RIGHT, false}, {VK_DOWN, false}, {VK_RETURN, false}}, {1011}},
+        {"Alt Right Down Enter",
+         {{VK_MENU, false}, {VK_RIGHT, false}, {VK_DOWN, false}, {VK_RETURN, false}},
+         {1011}},
         {"Alt+S Enter", {{'S', true}, {VK_RETURN, false}}, {1011}},
-        {"Alt+C Down Down Enter", {{'C', true}, {VK_DOWN, false}, {VK_DOWN, false}, {VK_RETURN, false}}, {1023}},
+        {"Alt+C Down Down Enter",
+         {{'C', true}, {VK_DOWN, false}, {VK_DOWN, false}, {VK_RETURN, false}},
+         {1023}},
         {"Alt+F Up Enter", {{'F', true}, {VK_UP, false}, {VK_RETURN, false}}, {1004}},
-        {"F10 Enter Enter Esc Esc", {{VK_F10, false}, {VK_RETURN, false}, {VK_RETURN, false},
-                                     {VK_ESCAPE, false}, {VK_ESCAPE, false}}, {}},
-        {"Alt+F S Esc Esc", {{'F', true}, {'S', false}, {VK_ESCAPE, false}, {VK_ESCAPE, false}}, {}},
+        {"F10 Enter Enter Esc Esc",
+         {{VK_F10, false},
+          {VK_RETURN, false},
+          {VK_RETURN, false},
+          {VK_ESCAPE, false},
+          {VK_ESCAPE, false}},
+         {}},
+        {"Alt+F S Esc Esc",
+         {{'F', true}, {'S', false}, {VK_ESCAPE, false}, {VK_ESCAPE, false}},
+         {}},
         {"Alt+F Alt", {{'F', true}, {VK_MENU, false}}, {}},
     };
     std::size_t loops = 0;
@@ -163,8 +185,10 @@ TEST_F(MenuBar, KeyboardSelectsOpensMovesChoosesAndBacksOut) {
         SCOPED_TRACE(c.keys);
         program.clear_log();
         for (const Step& step : c.steps) {
-            if (step.alt) panel::press_with_alt(step.key);
-            else panel::press_key(step.key);
+            if (step.alt)
+                panel::press_with_alt(step.key);
+            else
+                panel::press_key(step.key);
         }
         ASSERT_TRUE(menu_loop_ended()) << "the menu loop ran and ended";
         EXPECT_TRUE(drop_down_closed());
@@ -206,7 +230,8 @@ HMENU nested_menu() {
 
 std::size_t drop_downs_shown() {
     std::size_t count = 0;
-    for (const auto& shown : panel::windows_shown()) count += shown.class_name == "#32768";
+    for (const auto& shown : panel::windows_shown())
+        count += shown.class_name == "#32768";
     return count;
 }
 
@@ -218,7 +243,8 @@ TEST(NestedMenus, SubMenusOpenBesideTheirRowByMouseAndByKeys) {
     auto commands = [&] {
         EXPECT_TRUE(program.settle());
         std::vector<UINT> ids;
-        for (const Received& r : program.received(WM_COMMAND)) ids.push_back(LOWORD(r.wparam));
+        for (const Received& r : program.received(WM_COMMAND))
+            ids.push_back(LOWORD(r.wparam));
         return ids;
     };
 
@@ -227,21 +253,25 @@ TEST(NestedMenus, SubMenusOpenBesideTheirRowByMouseAndByKeys) {
     ASSERT_TRUE(view);
     panel::click(view->x, view->y);
     std::optional<POINT> zoom;
-    ASSERT_TRUE(panel::wait_until([&] { return (zoom = panel::drop_down_row_point(0)).has_value(); }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return (zoom = panel::drop_down_row_point(0)).has_value(); }, patience));
     panel::move_mouse(zoom->x, zoom->y);
     ASSERT_TRUE(panel::wait_until([&] { return drop_downs_shown() == 2; }, patience));
     std::optional<POINT> out;
-    ASSERT_TRUE(panel::wait_until([&] { return (out = panel::drop_down_row_point(1)).has_value() && out->x > zoom->x; },
-                                  patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return (out = panel::drop_down_row_point(1)).has_value() && out->x > zoom->x; },
+        patience));
     panel::move_mouse(out->x, out->y);
-    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), out->x - 20, out->y) == 0x000080; }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return xrgb_at(program.desktop(), out->x - 20, out->y) == 0x000080; }, patience));
     RECT area;
     GetWindowRect(program.window(), &area);
     for (const auto& shown : panel::windows_shown()) {
         area.right = std::max(area.right, shown.frame.right);
         area.bottom = std::max(area.bottom, shown.frame.bottom);
     }
-    const std::string mismatch = compare_with_reference(program.desktop().cropped(area), "nested_menu");
+    const std::string mismatch =
+        compare_with_reference(program.desktop().cropped(area), "nested_menu");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::click(out->x, out->y);
     ASSERT_TRUE(program.wait_for(WM_EXITMENULOOP));
@@ -262,7 +292,8 @@ TEST(NestedMenus, SubMenusOpenBesideTheirRowByMouseAndByKeys) {
         SCOPED_TRACE(c.keys);
         program.clear_log();
         panel::press_with_alt('V');
-        for (int key : c.after_alt_v) panel::press_key(key);
+        for (int key : c.after_alt_v)
+            panel::press_key(key);
         ASSERT_TRUE(program.wait_for(WM_EXITMENULOOP));
         EXPECT_EQ(commands(), c.chosen);
         EXPECT_TRUE(panel::wait_until([&] { return drop_downs_shown() == 0; }, patience));

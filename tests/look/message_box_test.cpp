@@ -42,7 +42,9 @@ class MessageBoxes : public ::testing::Test {
             patience);
         return found;
     }
-    bool answered() { return panel::wait_until([&] { return answer.load() != 0; }, patience); }
+    bool answered() {
+        return panel::wait_until([&] { return answer.load() != 0; }, patience);
+    }
     POINT button_centre(HWND window, int id) {
         auto rect = panel::dialog_control_rect(window, id);
         EXPECT_TRUE(rect);
@@ -60,11 +62,14 @@ class MessageBoxes : public ::testing::Test {
 TEST(MessageBoxDefault, UnheldBoxesAreAnsweredWithTheirDefaultButtonAtOnce) {
     Program program;
     int answer = 0;
-    program.run([&] { answer = MessageBoxA(program.window(), "Text", "Caption", MB_OKCANCEL | MB_DEFBUTTON2); });
+    program.run([&] {
+        answer = MessageBoxA(program.window(), "Text", "Caption", MB_OKCANCEL | MB_DEFBUTTON2);
+    });
     EXPECT_EQ(answer, IDCANCEL);
     program.run([&] { answer = MessageBoxA(nullptr, "Text", "Caption", MB_OK); });
     EXPECT_EQ(answer, IDOK);
-    for (const auto& shown : panel::windows_shown()) EXPECT_NE(shown.class_name, box_class);
+    for (const auto& shown : panel::windows_shown())
+        EXPECT_NE(shown.class_name, box_class);
 }
 
 TEST_F(MessageBoxes, KeysClicksAndTheCloseBoxAnswerAsOnTheRealPlatform) {
@@ -95,17 +100,26 @@ TEST_F(MessageBoxes, KeysClicksAndTheCloseBoxAnswerAsOnTheRealPlatform) {
         auto shown = box();
         ASSERT_TRUE(shown);
         EXPECT_TRUE(shown->active);
-        EXPECT_FALSE(IsWindowEnabled(program.window())) << "the owner is disabled while the box is open";
+        EXPECT_FALSE(IsWindowEnabled(program.window()))
+            << "the owner is disabled while the box is open";
         switch (c.act) {
-        case Act::enter: panel::press_key(VK_RETURN); break;
-        case Act::escape: panel::press_key(VK_ESCAPE); break;
-        case Act::close_box: ASSERT_TRUE(panel::click_close_box(shown->window)); break;
+        case Act::enter:
+            panel::press_key(VK_RETURN);
+            break;
+        case Act::escape:
+            panel::press_key(VK_ESCAPE);
+            break;
+        case Act::close_box:
+            ASSERT_TRUE(panel::click_close_box(shown->window));
+            break;
         case Act::click: {
             const POINT at = button_centre(shown->window, c.target);
             panel::click(at.x, at.y);
             break;
         }
-        case Act::key: panel::press_key(c.target); break;
+        case Act::key:
+            panel::press_key(c.target);
+            break;
         case Act::tab_space:
             panel::press_key(VK_TAB);
             panel::press_key(VK_SPACE);
@@ -182,8 +196,10 @@ TEST_F(MessageBoxes, ReferenceScreenshotOfAWarning) {
     EXPECT_EQ(shown->title, sjis("警告"));
     const POINT ok = button_centre(shown->window, IDOK);
     // Painted once its first WM_PAINT is handled: the OK button's face is grey.
-    ASSERT_TRUE(panel::wait_until([&] { return xrgb_at(program.desktop(), ok.x - 20, ok.y) == 0xC0C0C0; }, patience));
-    const std::string mismatch = compare_with_reference(program.desktop().cropped(shown->frame), "message_box_warning");
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return xrgb_at(program.desktop(), ok.x - 20, ok.y) == 0xC0C0C0; }, patience));
+    const std::string mismatch =
+        compare_with_reference(program.desktop().cropped(shown->frame), "message_box_warning");
     EXPECT_TRUE(mismatch.empty()) << mismatch;
     panel::press_key(VK_RETURN);
     ASSERT_TRUE(answered());

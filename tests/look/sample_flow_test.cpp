@@ -17,7 +17,9 @@ namespace panel = kivo::panel;
 
 namespace {
 
-const ResourceScript resources([] { RegisterDialogResource(MAKEINTRESOURCEA(101), about_template()); });
+const ResourceScript resources([] {
+    RegisterDialogResource(MAKEINTRESOURCEA(101), about_template());
+});
 
 std::atomic<int> about_closed{0};
 std::atomic<int> commands_seen{0};
@@ -25,7 +27,8 @@ std::atomic<int> last_command{0};
 
 INT_PTR CALLBACK about_procedure(HWND dialog, UINT message, WPARAM wparam, LPARAM) {
     if (message == WM_CLOSE) EndDialog(dialog, 0);
-    if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL)) EndDialog(dialog, 0);
+    if (message == WM_COMMAND && (LOWORD(wparam) == IDOK || LOWORD(wparam) == IDCANCEL))
+        EndDialog(dialog, 0);
     return 0;
 }
 
@@ -34,20 +37,26 @@ class SampleLike : public CSystem {
     void OnInit() override {
         SetClientSize(640, 480);
         static const std::string texts[] = {
-            sjis("画面保存(&S)"), sjis("環境設定"), sjis("終了(&X)"), sjis("フルスクリーン(F1)"),
-            sjis("ウェイト"), sjis("バージョン"), sjis("ヘルプ"), sjis("フレームレート"),
-            sjis("ファイル(&F)"), sjis("画面(&S)"), sjis("設定(&C)")};
-        const MenuItem file[] = {{texts[0].c_str(), 1001, nullptr, 0, 3}, {texts[1].c_str(), 1002, nullptr, 0, 3},
-                                 {nullptr, 1003, nullptr, 0, 0x800}, {texts[2].c_str(), 1004, nullptr, 0, 0}};
-        const MenuItem screen[] = {{texts[3].c_str(), 1011, nullptr, 0, 0}, {texts[4].c_str(), 1012, nullptr, 0, 3}};
-        const MenuItem settings[] = {{texts[5].c_str(), 1021, nullptr, 0, 0}, {texts[6].c_str(), 1022, nullptr, 0, 3},
+            sjis("画面保存(&S)"), sjis("環境設定"),   sjis("終了(&X)"), sjis("フルスクリーン(F1)"),
+            sjis("ウェイト"),     sjis("バージョン"), sjis("ヘルプ"),   sjis("フレームレート"),
+            sjis("ファイル(&F)"), sjis("画面(&S)"),   sjis("設定(&C)")};
+        const MenuItem file[] = {{texts[0].c_str(), 1001, nullptr, 0, 3},
+                                 {texts[1].c_str(), 1002, nullptr, 0, 3},
+                                 {nullptr, 1003, nullptr, 0, 0x800},
+                                 {texts[2].c_str(), 1004, nullptr, 0, 0}};
+        const MenuItem screen[] = {{texts[3].c_str(), 1011, nullptr, 0, 0},
+                                   {texts[4].c_str(), 1012, nullptr, 0, 3}};
+        const MenuItem settings[] = {{texts[5].c_str(), 1021, nullptr, 0, 0},
+                                     {texts[6].c_str(), 1022, nullptr, 0, 3},
                                      {texts[7].c_str(), 1023, nullptr, 0, 0}};
-        const MenuItem bar[] = {{texts[8].c_str(), 1000, file, 4, 0}, {texts[9].c_str(), 1010, screen, 2, 0},
+        const MenuItem bar[] = {{texts[8].c_str(), 1000, file, 4, 0},
+                                {texts[9].c_str(), 1010, screen, 2, 0},
                                 {texts[10].c_str(), 1020, settings, 3, 0}};
         SetMenuHandle(BuildMenu(bar, 3, 0));
     }
     void Main() override {
-        while (IsRunning()) Sleep(5);
+        while (IsRunning())
+            Sleep(5);
     }
     void OnCommand(int, int id, HWND) override {
         last_command = id;
@@ -78,7 +87,8 @@ void choose(HWND window, std::size_t bar_item, std::size_t row) {
     ASSERT_TRUE(title);
     panel::click(title->x, title->y);
     std::optional<POINT> item;
-    ASSERT_TRUE(panel::wait_until([&] { return (item = panel::drop_down_row_point(row)).has_value(); }, patience));
+    ASSERT_TRUE(panel::wait_until(
+        [&] { return (item = panel::drop_down_row_point(row)).has_value(); }, patience));
     panel::click(item->x, item->y);
 }
 
@@ -99,8 +109,8 @@ TEST(SampleLikeProgram, MenusOpenTheAboutDialogWhichClosesThreeWaysAndExitEndsTh
             [&] {
                 window = application.GetHwnd();
                 RECT client{};
-                return window && GetMenu(window) && GetClientRect(window, &client) && client.right == 640 &&
-                       client.bottom == 480;
+                return window && GetMenu(window) && GetClientRect(window, &client) &&
+                       client.right == 640 && client.bottom == 480;
             },
             patience));
 
@@ -109,12 +119,14 @@ TEST(SampleLikeProgram, MenusOpenTheAboutDialogWhichClosesThreeWaysAndExitEndsTh
             std::function<void(const panel::WindowShown&)> close;
         } ways[] = {
             {"Esc", [](const panel::WindowShown&) { panel::press_key(VK_ESCAPE); }},
-            {"OK", [](const panel::WindowShown& d) {
+            {"OK",
+             [](const panel::WindowShown& d) {
                  auto ok = panel::dialog_control_rect(d.window, IDOK);
                  ASSERT_TRUE(ok);
                  panel::click((ok->left + ok->right) / 2, (ok->top + ok->bottom) / 2);
              }},
-            {"close box", [](const panel::WindowShown& d) { ASSERT_TRUE(panel::click_close_box(d.window)); }},
+            {"close box",
+             [](const panel::WindowShown& d) { ASSERT_TRUE(panel::click_close_box(d.window)); }},
         };
         int closed = 0;
         for (const auto& way : ways) {

@@ -448,11 +448,8 @@ void program_answers() {
 
 // ---- The end.
 
-// Answers every box, closes the About box and any drop-down, brings the window back and
-// to the front, and goes back to windowed mode.
-void tidy_up() {
-    event_name = "tidying up";
-    const auto deadline = Clock::now() + patience;
+// Answers every box and closes the About box and any drop-down, until none is left.
+void close_what_is_open(Clock::time_point deadline) {
     for (;;) {
         if (Clock::now() > deadline) fail("the boxes, menus and dialogs do not go away");
         while (panel::answer_message_box(IDOK)) {
@@ -466,25 +463,47 @@ void tidy_up() {
             panel::press_key(VK_ESCAPE);
             open = true;
         }
-        if (!open && !any_box_unanswered() && app->script_boxes_open == 0) break;
+        if (!open && !any_box_unanswered() && app->script_boxes_open == 0) return;
         std::this_thread::sleep_for(5ms);
     }
+}
+
+bool something_open() {
+    return about_box() || shown(drop_down_class) || any_box_unanswered() ||
+           app->script_boxes_open > 0;
+}
+
+// Closes what is open, brings the window back and to the front, and goes back to windowed
+// mode. A command still on its way when the last event was sent (the About command, a box
+// from the timer or the script thread) may open its window after everything was closed; the
+// window then stays disabled behind it, so that is closed in its turn and the window tried
+// again.
+void tidy_up() {
+    event_name = "tidying up";
+    const auto deadline = Clock::now() + patience;
     const HWND window = CSystem::GetHwnd();
-    if (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE) {
-        panel::restore_minimized(window);
-        wait_for("the window does not come back from the task bar",
-                 [&] { return !(GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE); });
-    }
-    // A click in the client area (the caption is gone in full screen) brings the game to the
-    // front when the window thread gets to it; keys go to the window that has the focus
-    // when they are pressed, so wait for it to be the game's.
-    const POINT middle = panel::client_point(window, 320, 240);
-    panel::click(middle.x, middle.y);
-    wait_for("the main window does not come to the front", [window] {
+    const auto main_window_active = [window] {
         for (const auto& w : panel::windows_shown())
             if (w.window == window) return w.active;
         return false;
-    });
+    };
+    for (;;) {
+        close_what_is_open(deadline);
+        if (GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE) {
+            panel::restore_minimized(window);
+            wait_for("the window does not come back from the task bar",
+                     [&] { return !(GetWindowLongA(window, GWL_STYLE) & WS_MINIMIZE); });
+        }
+        // A click in the client area (the caption is gone in full screen) brings the game to
+        // the front when the window thread gets to it; keys go to the window that has the
+        // focus when they are pressed, so wait for it to be the game's.
+        const POINT middle = panel::client_point(window, 320, 240);
+        panel::click(middle.x, middle.y);
+        wait_for("the main window does not come to the front",
+                 [&] { return main_window_active() || something_open(); });
+        if (main_window_active() && !something_open()) break;
+        if (Clock::now() > deadline) fail("no answer: the main window does not come to the front");
+    }
     if (!app->IsWindowed()) {
         wait_for("the switch to full screen does not end",
                  [] { return app->AreSurfacesReady() != 0; });

@@ -24,7 +24,6 @@ struct Case {
     const char* name;
     const char* file;
     Damage damage;
-    bool loads = false; // a file cut short loads what it holds, the rest black
 };
 
 void PrintTo(const Case& c, std::ostream* out) {
@@ -99,10 +98,9 @@ TEST_P(BadPicture, StaysEmptyWhileTheGameRunsOnAndEnds) {
             ASSERT_TRUE(game.gate.HoldAt(frame + 1));
             ASSERT_TRUE(game.gate.WaitHeld());
             const panel::RgbaImage shown = ReadClient(window);
-            const bool alienMissing =
-                !c.loads && ((frame == 4 && std::string(c.file) == "s01.bmp") ||
-                             (frame == 12 && std::string(c.file) == "s02.bmp"));
-            const bool starMissing = !c.loads && std::string(c.file) == "star2.bmp";
+            const bool alienMissing = (frame == 4 && std::string(c.file) == "s01.bmp") ||
+                                      (frame == 12 && std::string(c.file) == "s02.bmp");
+            const bool starMissing = std::string(c.file) == "star2.bmp";
             SCOPED_TRACE(frame);
             EXPECT_EQ(Lit(shown, {150, 200, 182, 232}) == 0, alienMissing);
             EXPECT_EQ(Lit(shown, {100, 100, 116, 116}) == 0, starMissing);
@@ -115,14 +113,14 @@ TEST_P(BadPicture, StaysEmptyWhileTheGameRunsOnAndEnds) {
     fs::remove_all(folder);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sample, BadPicture,
-    testing::Values(Case{"StarMissing", "star2.bmp", Damage::missing},
-                    Case{"FirstFrameEmpty", "s01.bmp", Damage::empty},
-                    Case{"SecondFrameCutShort", "s02.bmp", Damage::cut_short, true},
-                    Case{"StarWithACorruptHeader", "star2.bmp", Damage::corrupt_header},
-                    Case{"FirstFrameAFolder", "s01.bmp", Damage::folder},
-                    Case{"StarAFifo", "star2.bmp", Damage::fifo}),
-    [](const testing::TestParamInfo<Case>& case_info) {
-        return std::string(case_info.param.name);
-    });
+INSTANTIATE_TEST_SUITE_P(Sample, BadPicture,
+                         testing::Values(Case{"StarMissing", "star2.bmp", Damage::missing},
+                                         Case{"FirstFrameEmpty", "s01.bmp", Damage::empty},
+                                         Case{"SecondFrameCutShort", "s02.bmp", Damage::cut_short},
+                                         Case{"StarWithACorruptHeader", "star2.bmp",
+                                              Damage::corrupt_header},
+                                         Case{"FirstFrameAFolder", "s01.bmp", Damage::folder},
+                                         Case{"StarAFifo", "star2.bmp", Damage::fifo}),
+                         [](const testing::TestParamInfo<Case>& case_info) {
+                             return std::string(case_info.param.name);
+                         });

@@ -63,7 +63,11 @@ TEST(ImagePoint, EveryOutputPixelMapsBackToTheImagePixelDrawnThere) {
         {"ordinary", {324, 282}, {324, 282}, {324, 282}, {0, 0, 324, 282}},
         {"doubled", {324, 282}, {648, 564}, {324, 282}, {0, 0, 648, 564}},
         {"letterboxed 1920x1080", {1920, 1080}, {1920, 1080}, {640, 480}, {240, 0, 1440, 1080}},
-        {"letterboxed on a doubled desktop", {960, 540}, {1920, 1080}, {640, 480}, {240, 0, 1440, 1080}},
+        {"letterboxed on a doubled desktop",
+         {960, 540},
+         {1920, 1080},
+         {640, 480},
+         {240, 0, 1440, 1080}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,7 +96,8 @@ TEST(ImagePoint, OutsideTheWindowKeepsCountingOutward) {
     EXPECT_EQ(image_point({-1, -1}, window, {648, 564}, placement, window), (Point{-1, -1}));
     EXPECT_EQ(image_point({330, 290}, window, {648, 564}, placement, window), (Point{330, 290}));
     // Left of a letterboxed picture: before its first column, not on it.
-    EXPECT_EQ(image_point({239, 0}, {1920, 1080}, {1920, 1080}, {240, 0, 1440, 1080}, {640, 480}).x, -1);
+    EXPECT_EQ(image_point({239, 0}, {1920, 1080}, {1920, 1080}, {240, 0, 1440, 1080}, {640, 480}).x,
+              -1);
 }
 
 } // namespace

@@ -24,8 +24,8 @@ class ProbeWindow : public RealDesktop {
     // Moves the pointer into the client area, where the keys go on a desktop without a
     // window manager to give the keyboard to a window.
     void point_into_client() {
-        ASSERT_TRUE(x().xdotool({"mousemove", std::to_string(m_client[0] + 20),
-                                 std::to_string(m_client[1] + 20)}));
+        ASSERT_TRUE(x().xdotool(
+            {"mousemove", std::to_string(m_client[0] + 20), std::to_string(m_client[1] + 20)}));
     }
 
     std::unique_ptr<Child> m_probe;
@@ -56,16 +56,18 @@ TEST_F(ProbeWindow, KeysArriveWithTheirVirtualKeyCodesAndCharacters) {
         int virtual_key;
     };
     const Case cases[] = {
-        {"a", 'A'}, {"z", 'Z'}, {"7", '7'}, {"Left", 0x25}, {"Up", 0x26}, {"Right", 0x27},
-        {"Down", 0x28}, {"F1", 0x70}, {"F12", 0x7B}, {"Escape", 0x1B}, {"Return", 0x0D},
-        {"space", 0x20}, {"Tab", 0x09}, {"BackSpace", 0x08}, {"shift", 0x10}, {"ctrl", 0x11},
+        {"a", 'A'},    {"z", 'Z'},          {"7", '7'},       {"Left", 0x25},
+        {"Up", 0x26},  {"Right", 0x27},     {"Down", 0x28},   {"F1", 0x70},
+        {"F12", 0x7B}, {"Escape", 0x1B},    {"Return", 0x0D}, {"space", 0x20},
+        {"Tab", 0x09}, {"BackSpace", 0x08}, {"shift", 0x10},  {"ctrl", 0x11},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xdotool_key);
         ASSERT_TRUE(x().xdotool({"key", c.xdotool_key}));
         const std::string down = "keydown " + std::to_string(c.virtual_key);
         EXPECT_TRUE(probe().wait_for_line(down, std::chrono::seconds(3)));
-        EXPECT_TRUE(probe().wait_for_line("keyup " + std::to_string(c.virtual_key), std::chrono::seconds(3)));
+        EXPECT_TRUE(probe().wait_for_line("keyup " + std::to_string(c.virtual_key),
+                                          std::chrono::seconds(3)));
     }
     // Through TranslateMessage: the letter's character, and Shift makes it a capital.
     EXPECT_TRUE(probe().wait_for_line("char 97"));
@@ -136,7 +138,8 @@ TEST_F(ProbeWindow, AMenuOpenedWithTheMouseSendsItsCommand) {
     click(at[0], at[1]);
     std::optional<XServer::Geometry> drop_down;
     for (int attempt = 0; attempt < 50 && !drop_down; ++attempt) {
-        auto found = x().run({"xdotool", "search", "--onlyvisible", "--class", "sdl2_probe_window"});
+        auto found =
+            x().run({"xdotool", "search", "--onlyvisible", "--class", "sdl2_probe_window"});
         std::istringstream ids(found.out);
         for (std::string id; std::getline(ids, id);)
             if (!id.empty() && id != m_id) drop_down = x().window_geometry(id);
@@ -163,7 +166,8 @@ TEST_F(ProbeWindow, AMoveByTheDesktopReachesTheProgram) {
     bool reported = false;
     for (int attempt = 0; attempt < 50 && !reported; ++attempt) {
         for (const auto& line : probe().lines())
-            if (line == "window 100 120 " + std::to_string(m_window[2]) + " " + std::to_string(m_window[3]))
+            if (line ==
+                "window 100 120 " + std::to_string(m_window[2]) + " " + std::to_string(m_window[3]))
                 reported = true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

@@ -14,7 +14,8 @@ using namespace kivo::sdl2;
 // A small 16-bit (RGB565) image filled with one value.
 struct Image565 {
     Image565(int w, int h, std::uint16_t value) : pixels(static_cast<std::size_t>(w * h), value) {
-        view = PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, h, w * 2, formats::rgb565};
+        view =
+            PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), w, h, w * 2, formats::rgb565};
     }
     std::vector<std::uint16_t> pixels;
     PixelView view;
@@ -22,7 +23,8 @@ struct Image565 {
 
 TEST(StagedImages, ManyChangesBeforeAShowAreOnePartHoldingThemAll) {
     StagedImages staged;
-    for (int frame = 0; frame < 1000; ++frame) staged.window_image_changed(7, {frame % 2, 1, 2, 2});
+    for (int frame = 0; frame < 1000; ++frame)
+        staged.window_image_changed(7, {frame % 2, 1, 2, 2});
     staged.window_image_changed(7, {5, 5, 0, 3}); // empty: nothing
     EXPECT_EQ(staged.take_changed_part(7), (Rect{0, 1, 3, 2}));
     EXPECT_EQ(staged.take_changed_part(7), std::nullopt) << "nothing new after a show";

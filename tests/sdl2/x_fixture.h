@@ -54,7 +54,8 @@ class RealDesktop : public ::testing::Test {
         while (in >> word) {
             char* end = nullptr;
             const long value = std::strtol(word.c_str(), &end, 10);
-            if (end && *end == '\0' && end != word.c_str()) values.push_back(static_cast<int>(value));
+            if (end && *end == '\0' && end != word.c_str())
+                values.push_back(static_cast<int>(value));
         }
         return values;
     }

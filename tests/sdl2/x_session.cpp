@@ -9,8 +9,8 @@
 #include <filesystem>
 #include <png.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +39,8 @@ std::vector<std::string> child_environment(const std::optional<std::string>& dis
 
 std::vector<char*> pointers(std::vector<std::string>& strings) {
     std::vector<char*> result;
-    for (auto& s : strings) result.push_back(s.data());
+    for (auto& s : strings)
+        result.push_back(s.data());
     result.push_back(nullptr);
     return result;
 }
@@ -86,7 +87,8 @@ std::string read_all(int fd) {
     std::string text;
     char buffer[4096];
     ssize_t got;
-    while ((got = read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
+    while ((got = read(fd, buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<std::size_t>(got));
     return text;
 }
 
@@ -98,7 +100,8 @@ int exit_code_of(int status) {
 
 } // namespace
 
-CommandResult run_command(const std::vector<std::string>& argv, const std::optional<std::string>& display) {
+CommandResult run_command(const std::vector<std::string>& argv,
+                          const std::optional<std::string>& display) {
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
     const pid_t pid = spawn(argv, display, pipe_fds[1], -1);
@@ -122,9 +125,9 @@ XServer::XServer(int width, int height) {
     int pipe_fds[2];
     if (pipe2(pipe_fds, O_CLOEXEC) != 0) return;
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_pid = spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp",
-                   "-noreset"},
-                  std::nullopt, -1, -1, pipe_fds[1]);
+    m_pid =
+        spawn({"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              std::nullopt, -1, -1, pipe_fds[1]);
     close(pipe_fds[1]);
     // Xvfb writes the display number it took once it accepts clients.
     std::string number;
@@ -188,7 +191,8 @@ std::optional<XServer::Geometry> XServer::window_geometry(const std::string& win
 std::uint32_t XServer::Picture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                           static_cast<std::size_t>(x)) * 3;
+                           static_cast<std::size_t>(x)) *
+                          3;
     return (std::uint32_t{rgb[i]} << 16) | (std::uint32_t{rgb[i + 1]} << 8) | rgb[i + 2];
 }
 

@@ -23,7 +23,8 @@ struct CommandResult {
     std::string out;
 };
 // Runs `argv` with `display` as its DISPLAY (none: no display at all) and waits for it.
-CommandResult run_command(const std::vector<std::string>& argv, const std::optional<std::string>& display);
+CommandResult run_command(const std::vector<std::string>& argv,
+                          const std::optional<std::string>& display);
 
 // Whether a program is on the PATH.
 bool have_program(const std::string& name);
@@ -39,7 +40,9 @@ class XServer {
     bool running() const { return m_pid > 0 && !m_display.empty(); }
     const std::string& display() const { return m_display; }
 
-    CommandResult run(const std::vector<std::string>& argv) const { return run_command(argv, m_display); }
+    CommandResult run(const std::vector<std::string>& argv) const {
+        return run_command(argv, m_display);
+    }
     // xdotool with these arguments; true when it succeeded.
     bool xdotool(const std::vector<std::string>& arguments) const;
     // The X window id of the first mapped window whose title is `title`, waiting for it.

@@ -49,7 +49,8 @@ class Canvas {
             return (row[x * bits / 8] >> shift) & ((1u << bits) - 1);
         }
         std::uint32_t value = 0;
-        for (int i = 0; i < bits / 8; ++i) value |= std::uint32_t{row[x * bits / 8 + i]} << (8 * i);
+        for (int i = 0; i < bits / 8; ++i)
+            value |= std::uint32_t{row[x * bits / 8 + i]} << (8 * i);
         return value;
     }
 
@@ -66,7 +67,8 @@ class Canvas {
 
     void fill_raw(std::uint32_t value) {
         for (int y = 0; y < m_height; ++y)
-            for (int x = 0; x < m_width; ++x) set_raw(x, y, value);
+            for (int x = 0; x < m_width; ++x)
+                set_raw(x, y, value);
     }
     void set_raw(int x, int y, std::uint32_t value) {
         const int bits = m_format.bits_per_pixel;
@@ -100,7 +102,8 @@ class Canvas {
     static std::uint8_t channel(std::uint32_t value, std::uint32_t mask) {
         if (!mask) return 0;
         int shift = 0;
-        while (!(mask >> shift & 1)) ++shift;
+        while (!(mask >> shift & 1))
+            ++shift;
         const std::uint32_t max = mask >> shift;
         return static_cast<std::uint8_t>(((value & mask) >> shift) * 255 / max);
     }

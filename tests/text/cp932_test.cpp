@@ -21,12 +21,16 @@ const std::vector<RoundTrip> round_trips = {
     {"ascii", "SCORE 0060[fps] \\~", "SCORE 0060[fps] \\~"},
     {"half_width_katakana", "ｱｲｳｰﾟ", "\xB1\xB2\xB3\xB0\xDF"},
     {"caption", "警告", "\x8C\x78\x8D\x90"},
-    {"menu_fullscreen", "フルスクリーン(F1)", "\x83\x74\x83\x8B\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93(F1)"},
+    {"menu_fullscreen", "フルスクリーン(F1)",
+     "\x83\x74\x83\x8B\x83\x58\x83\x4E\x83\x8A\x81\x5B\x83\x93(F1)"},
     {"menu_screen", "画面(&S)", "\x89\xE6\x96\xCA(&S)"},
     {"menu_frame_rate", "フレームレート",
      "\x83\x74\x83\x8C\x81\x5B\x83\x80\x83\x8C\x81\x5B\x83\x67"},
-    {"ideographic_space", "バージョン　0.01", "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x81\x40" "0.01"},
-    {"face_name", "ＭＳ Ｐゴシック", "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"},
+    {"ideographic_space", "バージョン　0.01",
+     "\x83\x6F\x81\x5B\x83\x57\x83\x87\x83\x93\x81\x40"
+     "0.01"},
+    {"face_name", "ＭＳ Ｐゴシック",
+     "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E"},
     {"trail_byte_backslash", "表", "\x95\x5C"},
     {"embedded_nul", std::string("a\0b", 3), std::string("a\0b", 3)},
     {"empty", "", ""},
@@ -43,7 +47,9 @@ TEST_P(Cp932RoundTrip, DecodesAndEncodesTheKnownBytes) {
 INSTANTIATE_TEST_SUITE_P(Texts, Cp932RoundTrip, testing::ValuesIn(round_trips),
                          [](const auto& test) { return std::string(test.param.name); });
 
-TEST(Cp932, TheCLibraryConverterIsUsed) { EXPECT_TRUE(has_full_mapping()); }
+TEST(Cp932, TheCLibraryConverterIsUsed) {
+    EXPECT_TRUE(has_full_mapping());
+}
 
 TEST(Cp932, TwoByteCharactersGiveOneCodePointEach) {
     EXPECT_EQ(to_code_points("\x8C\x78\x8D\x90"), U"警告");
@@ -80,12 +86,21 @@ struct Malformed {
 const std::vector<Malformed> malformed = {
     {"lead_at_end", "A\x82", U"A\uFFFD"},
     {"lead_alone", "\x8C", U"\uFFFD"},
-    {"lead_before_control", "\x82\x0A" "B", U"\uFFFD\nB"},
+    {"lead_before_control",
+     "\x82\x0A"
+     "B",
+     U"\uFFFD\nB"},
     {"lead_before_0x7f", "\x82\x7F", U"\uFFFD\x7F"},
-    {"lead_before_0xfd", "\x82\xFD" "C", U"\uFFFD\uFFFDC"},
+    {"lead_before_0xfd",
+     "\x82\xFD"
+     "C",
+     U"\uFFFD\uFFFDC"},
     {"lead_bytes_are_trail_bytes_too", "\x82\x82\xA0", U"\uFF42\uFFFD"},
     {"not_a_character", "\x80\xA0\xFD\xFE\xFF", U"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-    {"unassigned_pair", "\x85\x40" "D", U"\uFFFDD"},
+    {"unassigned_pair",
+     "\x85\x40"
+     "D",
+     U"\uFFFDD"},
 };
 
 class Cp932Malformed : public testing::TestWithParam<Malformed> {};
@@ -114,11 +129,13 @@ TEST(Cp932, TruncatedTextIsNotReadPastItsLength) {
 }
 
 TEST(Cp932, EncodingWritesQuestionMarksForWhatItCannotExpress) {
-    EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80" "b"), "a?b");   // outside the code page
-    EXPECT_EQ(from_utf8("\xC3\xA9"), "?");                   // e acute: not in the code page
-    EXPECT_EQ(from_utf8("x\xE3\x81"), "x??");                // truncated UTF-8
-    EXPECT_EQ(from_utf8("\xC0\xAF"), "??");                  // overlong form
-    EXPECT_EQ(from_utf8("\xED\xA0\x80"), "???");             // surrogate
+    EXPECT_EQ(from_utf8("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");                            // outside the code page
+    EXPECT_EQ(from_utf8("\xC3\xA9"), "?");       // e acute: not in the code page
+    EXPECT_EQ(from_utf8("x\xE3\x81"), "x??");    // truncated UTF-8
+    EXPECT_EQ(from_utf8("\xC0\xAF"), "??");      // overlong form
+    EXPECT_EQ(from_utf8("\xED\xA0\x80"), "???"); // surrogate
 }
 
 TEST(Cp932, Utf8WriterReplacesWhatIsNoCodePoint) {

@@ -15,8 +15,8 @@ struct FaceCase {
     const char* name;
     std::string face_utf8;
     int weight;
-    std::string family;      // the family that must come out
-    bool heavy;              // drawn bold or heavier (a bold face or synthetic bold)
+    std::string family; // the family that must come out
+    bool heavy;         // drawn bold or heavier (a bold face or synthetic bold)
 };
 
 const std::vector<FaceCase> faces = {

@@ -72,7 +72,8 @@ class TextBox : public testing::TestWithParam<Sample> {
 
 TEST_P(TextBox, GlyphsStayInsideTheCell) {
     const Point at{13, 7};
-    const Rect touched = paint_text(canvas.view(), canvas.bounds(), at, *run, {white, black, false});
+    const Rect touched =
+        paint_text(canvas.view(), canvas.bounds(), at, *run, {white, black, false});
     const Rect drawn = canvas.changed_box(sentinel);
     const Rect cell = cell_at(at);
     ASSERT_FALSE(drawn.is_empty());
@@ -110,7 +111,8 @@ TEST_P(TextBox, CachedGlyphsDrawTheSamePixels) {
     again.fill_raw(sentinel);
     const auto same_font = font_of(GetParam().face_utf8, GetParam().height);
     EXPECT_EQ(same_font.get(), font.get());
-    paint_text(again.view(), again.bounds(), {2, 2}, TextRun(*same_font, bytes), {white, black, false});
+    paint_text(again.view(), again.bounds(), {2, 2}, TextRun(*same_font, bytes),
+               {white, black, false});
     EXPECT_TRUE(canvas.same_pixels(again));
 }
 
@@ -146,7 +148,8 @@ TEST_F(Clipping, ClipCutsAtEveryEdge) {
         {"right", Rect::from_edges(0, 0, cell.right() - 9, 50)},
         {"top", Rect::from_edges(0, cell.top() + 5, 300, 50)},
         {"bottom", Rect::from_edges(0, 0, 300, cell.bottom() - 6)},
-        {"inside", Rect::from_edges(cell.left() + 3, cell.top() + 3, cell.right() - 3, cell.bottom() - 3)},
+        {"inside",
+         Rect::from_edges(cell.left() + 3, cell.top() + 3, cell.right() - 3, cell.bottom() - 3)},
         {"one_pixel", {cell.left() + 30, cell.top() + 12, 1, 1}},
         {"empty", {cell.left() + 10, cell.top() + 10, 0, 5}},
         {"outside", {0, 0, cell.left(), 50}},
@@ -164,7 +167,8 @@ TEST_F(Clipping, ClipCutsAtEveryEdge) {
         for (int y = 0; y < 50; ++y)
             for (int x = 0; x < 300; ++x) {
                 const bool inside = !clip.is_empty() && clip.contains({x, y});
-                ASSERT_EQ(canvas.raw(x, y), inside ? reference.raw(x, y) : sentinel) << x << ',' << y;
+                ASSERT_EQ(canvas.raw(x, y), inside ? reference.raw(x, y) : sentinel)
+                    << x << ',' << y;
             }
     }
 }
@@ -177,7 +181,7 @@ TEST_F(Clipping, TargetEdgesCutTheText) {
         Point at; // in the small target
     };
     const EdgeCase edges[] = {
-        {"left", {-25, 0}}, {"right", {40, 0}},  {"top", {0, -9}},
+        {"left", {-25, 0}}, {"right", {40, 0}},     {"top", {0, -9}},
         {"bottom", {0, 7}}, {"corner", {-13, -11}}, {"past_everything", {-500, 300}},
     };
     for (const EdgeCase& c : edges) {
@@ -188,7 +192,8 @@ TEST_F(Clipping, TargetEdgesCutTheText) {
                    {white, {0, 90, 0}, true});
         Canvas canvas(width, height);
         canvas.fill_raw(sentinel);
-        paint_text(canvas.view(), {-1000, -1000, 3000, 3000}, c.at, *run, {white, {0, 90, 0}, true});
+        paint_text(canvas.view(), {-1000, -1000, 3000, 3000}, c.at, *run,
+                   {white, {0, 90, 0}, true});
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 ASSERT_EQ(canvas.raw(x, y), reference.raw(x + margin, y + margin)) << x << ',' << y;
@@ -201,7 +206,8 @@ TEST_F(Clipping, FarPositionsDrawNothing) {
         SCOPED_TRACE(testing::Message() << at.x << ',' << at.y);
         Canvas canvas(40, 20);
         canvas.fill_raw(sentinel);
-        EXPECT_TRUE(paint_text(canvas.view(), canvas.bounds(), at, *run, {white, black, true}).is_empty());
+        EXPECT_TRUE(
+            paint_text(canvas.view(), canvas.bounds(), at, *run, {white, black, true}).is_empty());
         EXPECT_TRUE(canvas.changed_box(sentinel).is_empty());
     }
 }
@@ -306,11 +312,13 @@ TEST(TextRunBytes, TruncatedTextDrawsAReplacementGlyph) {
 // Two threads rendering the same new glyphs at once get what one thread gets.
 TEST(TextThreads, ConcurrentDrawingMatchesSingleThreaded) {
     const auto font = font_of("ＭＳ Ｐゴシック", 27);
-    const std::string texts[] = {cp932::from_utf8("フルスクリーン(F1)"), cp932::from_utf8("フレームレート"),
-                                 "SCORE 0123456789", cp932::from_utf8("バージョン　0.01")};
+    const std::string texts[] = {cp932::from_utf8("フルスクリーン(F1)"),
+                                 cp932::from_utf8("フレームレート"), "SCORE 0123456789",
+                                 cp932::from_utf8("バージョン　0.01")};
     constexpr int thread_count = 4;
     std::vector<std::unique_ptr<Canvas>> canvases;
-    for (int i = 0; i < thread_count; ++i) canvases.push_back(std::make_unique<Canvas>(400, 40));
+    for (int i = 0; i < thread_count; ++i)
+        canvases.push_back(std::make_unique<Canvas>(400, 40));
     {
         std::vector<std::jthread> threads;
         for (int i = 0; i < thread_count; ++i)

@@ -76,24 +76,27 @@ TEST_F(DeviceContexts, ClientPixelsForABlitLeaveOutCoveringWindows) {
     RECT client;
     GetClientRect(window, &client);
     // A window over the client area's right half.
-    HWND cover = CreateWindowExA(0, "Painted", "", WS_POPUP, origin.x + client.right / 2, 0,
-                                 1000, 1000, nullptr, nullptr, nullptr, nullptr);
+    HWND cover = CreateWindowExA(0, "Painted", "", WS_POPUP, origin.x + client.right / 2, 0, 1000,
+                                 1000, nullptr, nullptr, nullptr, nullptr);
     ShowWindow(cover, SW_SHOWNA);
     bool called = false;
     EXPECT_TRUE(kivo::wm::with_client_pixels(
         reinterpret_cast<std::uintptr_t>(window), [&](kivo::wm::ClientPixels& pixels) {
             called = true;
-            EXPECT_EQ(pixels.client_on_screen, (kivo::Rect{origin.x, origin.y, client.right, client.bottom}));
+            EXPECT_EQ(pixels.client_on_screen,
+                      (kivo::Rect{origin.x, origin.y, client.right, client.bottom}));
             EXPECT_EQ(pixels.client_in_image.x, client_offset.x);
             EXPECT_EQ(pixels.image.width, 200);
-            EXPECT_EQ(pixels.visible_parts,
-                      (std::vector<kivo::Rect>{{origin.x, origin.y, client.right / 2, client.bottom}}));
+            EXPECT_EQ(
+                pixels.visible_parts,
+                (std::vector<kivo::Rect>{{origin.x, origin.y, client.right / 2, client.bottom}}));
             return kivo::Rect{};
         }));
     EXPECT_TRUE(called);
     ShowWindow(window, SW_HIDE);
-    EXPECT_FALSE(kivo::wm::with_client_pixels(reinterpret_cast<std::uintptr_t>(window),
-                                              [](kivo::wm::ClientPixels&) { return kivo::Rect{}; }));
+    EXPECT_FALSE(
+        kivo::wm::with_client_pixels(reinterpret_cast<std::uintptr_t>(window),
+                                     [](kivo::wm::ClientPixels&) { return kivo::Rect{}; }));
 }
 
 } // namespace

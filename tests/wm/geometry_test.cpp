@@ -54,8 +54,10 @@ TEST_P(ClientArea, MatchesTheFrameworkArithmeticAndAdjustWindowRect) {
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         if (c.framework_exact) {
-            EXPECT_EQ(origin.x - frame.left, GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXFRAME));
-            EXPECT_EQ(origin.y - frame.top, GetSystemMetrics(SM_CYBORDER) + GetSystemMetrics(SM_CYFRAME) +
+            EXPECT_EQ(origin.x - frame.left,
+                      GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXFRAME));
+            EXPECT_EQ(origin.y - frame.top, GetSystemMetrics(SM_CYBORDER) +
+                                                GetSystemMetrics(SM_CYFRAME) +
                                                 GetSystemMetrics(SM_CYCAPTION) +
                                                 (menu ? GetSystemMetrics(SM_CYMENU) : 0));
         }
@@ -67,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
     Styles, ClientArea,
     ::testing::Values(StyleCase{"overlapped_window", WS_OVERLAPPEDWINDOW, true},
                       StyleCase{"caption_sizing", WS_CAPTION | WS_THICKFRAME, true},
-                      StyleCase{"caption_sizing_popup", WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, true},
+                      StyleCase{"caption_sizing_popup",
+                                WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU, true},
                       StyleCase{"dialog_frame", WS_POPUP | WS_CAPTION | WS_SYSMENU, false},
                       StyleCase{"border_only", WS_POPUP | WS_BORDER, false},
                       StyleCase{"bare_popup", WS_POPUP, false}),
@@ -80,8 +83,8 @@ TEST_F(Geometry, HitTestsFollowTheLayout) {
     GetWindowRect(window, &frame);
     const int frame_width = GetSystemMetrics(SM_CXBORDER) + GetSystemMetrics(SM_CXFRAME);
     const int caption_middle = frame.top + frame_width + GetSystemMetrics(SM_CYCAPTION) / 2;
-    const int menu_middle = frame.top + frame_width + GetSystemMetrics(SM_CYCAPTION) +
-                            GetSystemMetrics(SM_CYMENU) / 2;
+    const int menu_middle =
+        frame.top + frame_width + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU) / 2;
     struct Case {
         int x, y;
         LRESULT hit;
@@ -90,7 +93,8 @@ TEST_F(Geometry, HitTestsFollowTheLayout) {
         {250, caption_middle, HTCAPTION},
         {frame.right - frame_width - 2, caption_middle, HTCLOSE},
         {frame.right - frame_width - GetSystemMetrics(SM_CXSIZE) - 2, caption_middle, HTMAXBUTTON},
-        {frame.right - frame_width - 2 * GetSystemMetrics(SM_CXSIZE) - 2, caption_middle, HTMINBUTTON},
+        {frame.right - frame_width - 2 * GetSystemMetrics(SM_CXSIZE) - 2, caption_middle,
+         HTMINBUTTON},
         {frame.left + frame_width + 2, caption_middle, HTSYSMENU},
         {250, menu_middle, HTMENU},
         {frame.left, 250, HTLEFT},
@@ -112,8 +116,8 @@ TEST_F(Geometry, SetWindowPosSendsChangingChangedMoveAndSizeOfTheClientArea) {
     ShowWindow(window, SW_SHOW);
     Journal::instance().clear();
     ASSERT_TRUE(SetWindowPos(window, nullptr, 200, 150, 300, 250, SWP_NOZORDER | SWP_SHOWWINDOW));
-    EXPECT_EQ(Journal::instance().messages(window, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED,
-                                                    WM_SIZE, WM_MOVE}),
+    EXPECT_EQ(Journal::instance().messages(
+                  window, {WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}),
               (std::vector<UINT>{WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE}));
     RECT frame, client;
     GetWindowRect(window, &frame);
@@ -159,8 +163,10 @@ TEST_F(Geometry, MenuAndStyleChangesKeepTheOuterRectangle) {
     }
     POINT origin{0, 0};
     ClientToScreen(window, &origin);
-    EXPECT_EQ(sizes, std::vector<LPARAM>{MAKELPARAM(640, static_cast<WORD>(480 - GetSystemMetrics(SM_CYMENU)))});
-    EXPECT_EQ(moves, std::vector<LPARAM>{MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y))});
+    EXPECT_EQ(sizes, std::vector<LPARAM>{
+                         MAKELPARAM(640, static_cast<WORD>(480 - GetSystemMetrics(SM_CYMENU)))});
+    EXPECT_EQ(moves, std::vector<LPARAM>{
+                         MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y))});
     RECT after;
     GetWindowRect(window, &after);
     EXPECT_EQ(after.bottom, before.bottom);

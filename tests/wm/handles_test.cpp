@@ -40,7 +40,8 @@ TEST(StaleHandles, WindowCallsFailWithInvalidWindowHandle) {
             {"InvalidateRect", !InvalidateRect(bad, nullptr, TRUE)},
             {"SetTimer", SetTimer(bad, 1, 10, nullptr) == 0},
         };
-        for (const Call& call : calls) EXPECT_TRUE(call.failed) << call.name;
+        for (const Call& call : calls)
+            EXPECT_TRUE(call.failed) << call.name;
         SetLastError(0);
         GetWindowRect(bad, &rect);
         EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);

@@ -42,7 +42,8 @@ TEST_F(Input, ClientMouseMessagesCarryClientCoordinatesThatMatchTheFrameworkArit
     GetCursorPos(&cursor);
     RECT frame;
     GetWindowRect(window, &frame);
-    EXPECT_EQ(cursor.x - frame.left - GetSystemMetrics(SM_CXBORDER) - GetSystemMetrics(SM_CXFRAME), 17);
+    EXPECT_EQ(cursor.x - frame.left - GetSystemMetrics(SM_CXBORDER) - GetSystemMetrics(SM_CXFRAME),
+              17);
     EXPECT_EQ(cursor.y - frame.top - GetSystemMetrics(SM_CYBORDER) - GetSystemMetrics(SM_CYFRAME) -
                   GetSystemMetrics(SM_CYCAPTION) - GetSystemMetrics(SM_CYMENU),
               23);

@@ -10,14 +10,16 @@ namespace {
 
 std::vector<UINT> ids_of(HMENU menu) {
     std::vector<UINT> ids;
-    for (int i = 0; i < GetMenuItemCount(menu); ++i) ids.push_back(GetMenuItemID(menu, i));
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        ids.push_back(GetMenuItemID(menu, i));
     return ids;
 }
 
 TEST(Menus, InsertByCommandBeforeTheItemWithThatIdOrAtTheEnd) {
     HMENU menu = CreatePopupMenu();
     // No item has id 0: each insertion "before id 0" appends, in call order.
-    for (UINT id : {1001u, 1002u, 1003u}) ASSERT_TRUE(InsertMenuA(menu, 0, MF_STRING, id, "item"));
+    for (UINT id : {1001u, 1002u, 1003u})
+        ASSERT_TRUE(InsertMenuA(menu, 0, MF_STRING, id, "item"));
     EXPECT_EQ(ids_of(menu), (std::vector<UINT>{1001, 1002, 1003}));
     ASSERT_TRUE(InsertMenuA(menu, 1002, MF_STRING, 1500, "before 1002"));
     EXPECT_EQ(ids_of(menu), (std::vector<UINT>{1001, 1500, 1002, 1003}));
@@ -52,13 +54,15 @@ TEST(Menus, PopupsFindItemsInSubMenusAndReportTheirCounts) {
     EXPECT_EQ(GetSubMenu(bar, 0), file);
     EXPECT_EQ(GetMenuItemID(bar, 0), 0xFFFFFFFFu) << "a drop-down has no command id";
     EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION), (2u << 8) | MF_POPUP);
-    EXPECT_EQ(GetMenuState(bar, 1001, MF_BYCOMMAND), MF_GRAYED | MF_DISABLED) << "found in the sub-menu";
+    EXPECT_EQ(GetMenuState(bar, 1001, MF_BYCOMMAND), MF_GRAYED | MF_DISABLED)
+        << "found in the sub-menu";
     EXPECT_EQ(EnableMenuItem(bar, 1001, MF_BYCOMMAND | MF_ENABLED), MF_GRAYED | MF_DISABLED);
     EXPECT_EQ(GetMenuState(bar, 1001, MF_BYCOMMAND), MF_ENABLED);
     EXPECT_EQ(EnableMenuItem(bar, 4242, MF_BYCOMMAND), 0xFFFFFFFFu);
     EXPECT_EQ(GetMenuState(bar, 5, MF_BYPOSITION), 0xFFFFFFFFu);
     // A menu cannot become its own descendant.
-    EXPECT_FALSE(InsertMenuA(file, 0, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(bar), "loop"));
+    EXPECT_FALSE(
+        InsertMenuA(file, 0, MF_POPUP | MF_BYPOSITION, reinterpret_cast<UINT_PTR>(bar), "loop"));
 }
 
 TEST(Menus, DestroyMenuDestroysSubMenusAndStaleHandlesAreRefused) {
@@ -76,7 +80,8 @@ TEST(Menus, DestroyMenuDestroysSubMenusAndStaleHandlesAreRefused) {
         EXPECT_FALSE(AppendMenuA(gone, MF_STRING, 1, "x"));
         EXPECT_FALSE(DestroyMenu(gone));
     }
-    EXPECT_FALSE(AppendMenuA(CreateMenu(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "stale sub-menu"));
+    EXPECT_FALSE(
+        AppendMenuA(CreateMenu(), MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "stale sub-menu"));
 }
 
 class MenuCommands : public ::testing::Test {
@@ -110,8 +115,10 @@ TEST_F(MenuCommands, OnlyAvailableItemsCanBeChosen) {
     struct Case {
         UINT id;
         MenuChoice expected;
-    } cases[] = {{1004, MenuChoice::chosen},      {1001, MenuChoice::unavailable},
-                 {2001, MenuChoice::unavailable}, {1003, MenuChoice::not_found},
+    } cases[] = {{1004, MenuChoice::chosen},
+                 {1001, MenuChoice::unavailable},
+                 {2001, MenuChoice::unavailable},
+                 {1003, MenuChoice::not_found},
                  {9999, MenuChoice::not_found}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -123,9 +130,10 @@ TEST_F(MenuCommands, OnlyAvailableItemsCanBeChosen) {
 }
 
 TEST(MenuResources, LoadMenuBuildsTheTreeAndUnknownNamesFail) {
-    RegisterMenuResource(MAKEINTRESOURCEA(100),
-                         {{"&File", 1000, 0, {{"E&xit", 1004, 0, {}}, {"", 1003, MF_SEPARATOR, {}}}},
-                          {"&Help", 1010, 0, {{"About", 1011, MF_GRAYED, {}}}}});
+    RegisterMenuResource(
+        MAKEINTRESOURCEA(100),
+        {{"&File", 1000, 0, {{"E&xit", 1004, 0, {}}, {"", 1003, MF_SEPARATOR, {}}}},
+         {"&Help", 1010, 0, {{"About", 1011, MF_GRAYED, {}}}}});
     RegisterMenuResource("NamedMenu", {{"Only", 5, 0, {}}});
     HINSTANCE instance = GetModuleHandleA(nullptr);
     HMENU menu = LoadMenuA(instance, MAKEINTRESOURCEA(100));

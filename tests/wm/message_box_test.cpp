@@ -14,8 +14,11 @@ TEST(MessageBoxes, AreRecordedAndAnsweredWithTheDefaultButton) {
     struct Case {
         UINT type;
         int answer;
-    } cases[] = {{MB_OK, IDOK},        {MB_OKCANCEL, IDOK},       {MB_YESNO, IDYES},
-                 {MB_YESNO | MB_DEFBUTTON2, IDNO}, {MB_RETRYCANCEL, IDRETRY}};
+    } cases[] = {{MB_OK, IDOK},
+                 {MB_OKCANCEL, IDOK},
+                 {MB_YESNO, IDYES},
+                 {MB_YESNO | MB_DEFBUTTON2, IDNO},
+                 {MB_RETRYCANCEL, IDRETRY}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", c.type), c.answer);

@@ -96,8 +96,10 @@ TEST_P(Characters, FollowTheKeyboardStateOrTheTypedCharacter) {
     std::vector<std::uint8_t> chars;
     for (const auto& r : Journal::instance().entries())
         if (r.message == WM_CHAR) chars.push_back(static_cast<std::uint8_t>(r.wparam));
-    if (c.character) EXPECT_EQ(chars, std::vector<std::uint8_t>{*c.character});
-    else EXPECT_TRUE(chars.empty());
+    if (c.character)
+        EXPECT_EQ(chars, std::vector<std::uint8_t>{*c.character});
+    else
+        EXPECT_TRUE(chars.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +120,8 @@ TEST_F(Queue, CharacterComesRightAfterItsKeyBeforeLaterKeys) {
     kivo::panel::press_key('Y');
     wm_test::pump();
     auto order = Journal::instance().messages(window, {WM_KEYDOWN, WM_CHAR, WM_KEYUP});
-    EXPECT_EQ(order, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ(order,
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP, WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
 TEST_F(Queue, TimersFollowTheVirtualClockAndComeWhenTheQueueIsEmpty) {

@@ -9,16 +9,20 @@
 
 namespace {
 
-constexpr UINT ask = WM_USER + 1;        // answered with wParam + 1
-constexpr UINT ask_back = WM_USER + 2;   // sends `ask` back to the window in lParam first
+constexpr UINT ask = WM_USER + 1;      // answered with wParam + 1
+constexpr UINT ask_back = WM_USER + 2; // sends `ask` back to the window in lParam first
 constexpr UINT which_thread = WM_USER + 3;
 
 LRESULT CALLBACK answering(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
-    case ask: return static_cast<LRESULT>(wparam + 1);
-    case ask_back: return SendMessageA(reinterpret_cast<HWND>(lparam), ask, wparam, 0) * 10;
-    case which_thread: return GetCurrentThreadId();
-    default: return DefWindowProcA(window, message, wparam, lparam);
+    case ask:
+        return static_cast<LRESULT>(wparam + 1);
+    case ask_back:
+        return SendMessageA(reinterpret_cast<HWND>(lparam), ask, wparam, 0) * 10;
+    case which_thread:
+        return GetCurrentThreadId();
+    default:
+        return DefWindowProcA(window, message, wparam, lparam);
     }
 }
 
@@ -31,9 +35,11 @@ class WindowThread {
             m_thread_id = GetCurrentThreadId();
             m_ready = true;
             MSG message;
-            while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+            while (GetMessageA(&message, nullptr, 0, 0) > 0)
+                DispatchMessageA(&message);
         });
-        while (!m_ready) std::this_thread::yield();
+        while (!m_ready)
+            std::this_thread::yield();
     }
     ~WindowThread() { stop(); }
     void stop() {
@@ -75,8 +81,12 @@ TEST_F(SendMessage, HandlesASendBackWhileWaiting) {
 TEST_F(SendMessage, TwoThreadsSendingToEachOtherAtOnceDoNotDeadlock) {
     WindowThread first, second;
     std::atomic<LRESULT> a{0}, b{0};
-    std::thread one([&] { a = SendMessageA(first.window(), ask_back, 1, reinterpret_cast<LPARAM>(second.window())); });
-    std::thread two([&] { b = SendMessageA(second.window(), ask_back, 2, reinterpret_cast<LPARAM>(first.window())); });
+    std::thread one([&] {
+        a = SendMessageA(first.window(), ask_back, 1, reinterpret_cast<LPARAM>(second.window()));
+    });
+    std::thread two([&] {
+        b = SendMessageA(second.window(), ask_back, 2, reinterpret_cast<LPARAM>(first.window()));
+    });
     one.join();
     two.join();
     EXPECT_EQ(a.load(), 20);
@@ -95,9 +105,11 @@ TEST_F(SendMessage, AThreadEndingWhileASendWaitsAnswersZero) {
     std::atomic<bool> leave{false};
     std::thread owner([&] {
         window = wm_test::make_window("Answering");
-        while (!leave) std::this_thread::yield(); // never retrieves messages
+        while (!leave)
+            std::this_thread::yield(); // never retrieves messages
     });
-    while (!window) std::this_thread::yield();
+    while (!window)
+        std::this_thread::yield();
     std::thread sender([&] { EXPECT_EQ(SendMessageA(window, ask, 1, 0), 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     leave = true;

@@ -28,7 +28,8 @@ bool one_color(const kivo::PixelView& image, const Rect& area) {
     for (int y = area.top(); y < area.bottom(); ++y) {
         const std::uint8_t* row = image.row(y);
         for (int x = area.left(); x < area.right(); ++x)
-            if (std::memcmp(row + static_cast<std::size_t>(x) * bytes, first, bytes) != 0) return false;
+            if (std::memcmp(row + static_cast<std::size_t>(x) * bytes, first, bytes) != 0)
+                return false;
     }
     return true;
 }
@@ -40,15 +41,17 @@ using Round = std::function<bool(HWND)>;
 // Blits onto the client area the way DirectDraw does onto the primary surface.
 bool blit_black(HWND window) {
     bool whole = true;
-    kivo::wm::with_client_pixels(reinterpret_cast<std::uintptr_t>(window), [&](kivo::wm::ClientPixels& client) {
-        whole = one_color(client.image, client.client_in_image);
-        const Rect area = client.client_in_image;
-        const std::size_t bytes = static_cast<std::size_t>(client.image.format.bytes_per_pixel());
-        for (int y = area.top(); y < area.bottom(); ++y)
-            std::memset(client.image.row(y) + static_cast<std::size_t>(area.x) * bytes, 0,
-                        static_cast<std::size_t>(area.width) * bytes);
-        return area;
-    });
+    kivo::wm::with_client_pixels(
+        reinterpret_cast<std::uintptr_t>(window), [&](kivo::wm::ClientPixels& client) {
+            whole = one_color(client.image, client.client_in_image);
+            const Rect area = client.client_in_image;
+            const std::size_t bytes =
+                static_cast<std::size_t>(client.image.format.bytes_per_pixel());
+            for (int y = area.top(); y < area.bottom(); ++y)
+                std::memset(client.image.row(y) + static_cast<std::size_t>(area.x) * bytes, 0,
+                            static_cast<std::size_t>(area.width) * bytes);
+            return area;
+        });
     return whole;
 }
 
@@ -83,7 +86,9 @@ struct Party {
     int rounds; // at most one per paint
 };
 
-void PrintTo(const Party& party, std::ostream* out) { *out << party.name; }
+void PrintTo(const Party& party, std::ostream* out) {
+    *out << party.name;
+}
 
 class WindowImageThreads : public ::testing::TestWithParam<Party> {
   protected:
@@ -110,7 +115,8 @@ TEST_P(WindowImageThreads, NoOneSeesHalfOfAnotherThreadsPaint) {
     std::atomic<int> torn{0};
     std::thread other([&] {
         for (int round = 0; round < GetParam().rounds; ++round) {
-            while (painted.load() < round) std::this_thread::yield();
+            while (painted.load() < round)
+                std::this_thread::yield();
             if (!GetParam().round(window)) ++torn;
         }
     });
@@ -134,7 +140,8 @@ TEST_P(WindowImageThreads, NoOneSeesHalfOfAnotherThreadsPaint) {
 
 INSTANTIATE_TEST_SUITE_P(Parties, WindowImageThreads,
                          // The desktop picture is the whole screen, so it is taken fewer times.
-                         ::testing::Values(Party{"Blit", blit_black, paints}, Party{"Context", fill_red, paints},
+                         ::testing::Values(Party{"Blit", blit_black, paints},
+                                           Party{"Context", fill_red, paints},
                                            Party{"DesktopPicture", read_desktop, paints / 10}),
                          [](const auto& test) { return std::string(test.param.name); });
 

@@ -26,9 +26,9 @@ TEST_F(WindowMessages, ShowActivatesFocusesAndThenReportsSizeBeforeMove) {
     HWND window = wm_test::make_window("Recorder");
     Journal::instance().clear();
     EXPECT_FALSE(ShowWindow(window, SW_SHOW)) << "it was hidden before";
-    const std::vector<UINT> sequence{WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP,
-                                     WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS,
-                                     WM_WINDOWPOSCHANGED, WM_SIZE, WM_MOVE};
+    const std::vector<UINT> sequence{
+        WM_SHOWWINDOW, WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE,
+        WM_SETFOCUS,   WM_WINDOWPOSCHANGED,  WM_SIZE,        WM_MOVE};
     EXPECT_EQ(Journal::instance().messages(window, sequence), sequence);
     RECT client;
     GetClientRect(window, &client);
@@ -36,10 +36,12 @@ TEST_F(WindowMessages, ShowActivatesFocusesAndThenReportsSizeBeforeMove) {
     ClientToScreen(window, &origin);
     for (const auto& r : Journal::instance().entries()) {
         if (r.message == WM_SIZE) {
-            EXPECT_EQ(r.lparam, MAKELPARAM(static_cast<WORD>(client.right), static_cast<WORD>(client.bottom)));
+            EXPECT_EQ(r.lparam, MAKELPARAM(static_cast<WORD>(client.right),
+                                           static_cast<WORD>(client.bottom)));
         }
         if (r.message == WM_MOVE) {
-            EXPECT_EQ(r.lparam, MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
+            EXPECT_EQ(r.lparam,
+                      MAKELPARAM(static_cast<WORD>(origin.x), static_cast<WORD>(origin.y)));
         }
         if (r.message == WM_ACTIVATE) {
             EXPECT_EQ(LOWORD(r.wparam), WA_ACTIVE);
@@ -68,10 +70,14 @@ TEST_F(WindowMessages, DestroyDeactivatesThenSendsDestroyAndNcDestroyAndOwnedWin
     ASSERT_TRUE(DestroyWindow(owner));
     std::vector<std::pair<HWND, UINT>> order;
     for (const auto& r : Journal::instance().entries())
-        if (r.message == WM_DESTROY || r.message == WM_NCDESTROY) order.emplace_back(r.window, r.message);
-    EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{{owned, WM_DESTROY}, {owned, WM_NCDESTROY},
-                                                        {owner, WM_DESTROY}, {owner, WM_NCDESTROY}}));
-    auto owner_messages = Journal::instance().messages(owner, {WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY});
+        if (r.message == WM_DESTROY || r.message == WM_NCDESTROY)
+            order.emplace_back(r.window, r.message);
+    EXPECT_EQ(order, (std::vector<std::pair<HWND, UINT>>{{owned, WM_DESTROY},
+                                                         {owned, WM_NCDESTROY},
+                                                         {owner, WM_DESTROY},
+                                                         {owner, WM_NCDESTROY}}));
+    auto owner_messages =
+        Journal::instance().messages(owner, {WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY});
     EXPECT_EQ(owner_messages, (std::vector<UINT>{WM_ACTIVATE, WM_KILLFOCUS, WM_DESTROY}));
     EXPECT_FALSE(IsWindow(owner));
     EXPECT_FALSE(IsWindow(owned));

@@ -41,7 +41,8 @@ class Journal {
         std::vector<UINT> out;
         for (const Received& r : entries()) {
             if (r.window != window) continue;
-            if (!wanted.empty() && std::find(wanted.begin(), wanted.end(), r.message) == wanted.end())
+            if (!wanted.empty() &&
+                std::find(wanted.begin(), wanted.end(), r.message) == wanted.end())
                 continue;
             out.push_back(r.message);
         }
@@ -53,7 +54,8 @@ class Journal {
     std::vector<Received> m_entries;
 };
 
-inline LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+inline LRESULT CALLBACK recording_procedure(HWND window, UINT message, WPARAM wparam,
+                                            LPARAM lparam) {
     Journal::instance().add({window, message, wparam, lparam});
     return DefWindowProcA(window, message, wparam, lparam);
 }

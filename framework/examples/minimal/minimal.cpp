@@ -7,7 +7,7 @@
 namespace {
 
 class CMinimalApp : public CSystem {
-public:
+  public:
     void OnInit() override {
         std::puts("This is the minimal framework program; the sample program is not built yet.");
         std::fflush(stdout);
@@ -17,4 +17,4 @@ public:
 
 CMinimalApp application;
 
-}  // namespace
+} // namespace

@@ -12,4 +12,4 @@ inline constexpr int kStopException = 0;
 // still drawing should stop at its next frame.
 bool RunOver();
 
-}  // namespace kivo::framework
+} // namespace kivo::framework

@@ -35,17 +35,17 @@ class CWindow;
 
 // One record of a menu table; BuildMenu turns arrays of them into a menu.
 struct MenuItem {
-    LPCSTR text;               // caption, code page 932; none for a separator
-    UINT commandId;            // reported by WM_COMMAND when the item is chosen
-    const MenuItem* children;  // the items of the item's sub-menu, or none
-    int32_t childCount;        // number of children; 0 makes a plain item
-    UINT flags;                // MF_ flags of a plain item; unused for an item with children
+    LPCSTR text;              // caption, code page 932; none for a separator
+    UINT commandId;           // reported by WM_COMMAND when the item is chosen
+    const MenuItem* children; // the items of the item's sub-menu, or none
+    int32_t childCount;       // number of children; 0 makes a plain item
+    UINT flags;               // MF_ flags of a plain item; unused for an item with children
 };
 
 // A request to open a top-level window, queued with CSystem::RequestWindow.
 struct WindowRequest {
     static constexpr int kNameSize = 356;
-    static constexpr int kNameLimit = 255;  // characters the constructor keeps
+    static constexpr int kNameLimit = 255; // characters the constructor keeps
     static constexpr DWORD kDefault = static_cast<DWORD>(-1);
 
     // The default request: empty name, and -1 for the position, the size and the style.
@@ -66,7 +66,7 @@ struct WindowRequest {
 };
 
 class CSystem {
-public:
+  public:
     // A member function called on the application object; its result is ignored.
     using Callback = void (CSystem::*)();
 
@@ -77,23 +77,23 @@ public:
     virtual ~CSystem();
 
     // ---- Event slots, in slot order ----
-    virtual int CallMain();         // script thread: Main, then 0
-    virtual int CallMainGuarded();  // single-thread mode: Main, absorbing the stop exception
-    virtual void OnInit();          // once, after the main window exists
-    virtual void Main();            // the program's main script
-    virtual int OnClose();          // 1 lets the main window close
+    virtual int CallMain();        // script thread: Main, then 0
+    virtual int CallMainGuarded(); // single-thread mode: Main, absorbing the stop exception
+    virtual void OnInit();         // once, after the main window exists
+    virtual void Main();           // the program's main script
+    virtual int OnClose();         // 1 lets the main window close
     virtual void OnCommand(int notifyCode, int commandId, HWND control);
-    virtual HICON GetIcon();        // the class icon of the main window
-    virtual int OnHitTest(int x, int y);  // nonzero: the hit-test code; 0: default
+    virtual HICON GetIcon();             // the class icon of the main window
+    virtual int OnHitTest(int x, int y); // nonzero: the hit-test code; 0: default
     virtual void OnKillFocus();
     virtual void OnSetFocus();
     virtual void OnTimer(int timerId);
     virtual void OnUser(WPARAM first, LPARAM second);
     virtual void OnKeyDown(int virtualKey);
     virtual void OnKeyUp(int virtualKey);
-    virtual void OnExtra(int first, int second);  // never called by the framework
-    virtual void OnMove(int low, int high);       // client x, y (WM_MOVE) or size (WM_SIZE)
-    virtual void OnChar(int character);           // signed: bytes of 0x80 up are negative
+    virtual void OnExtra(int first, int second); // never called by the framework
+    virtual void OnMove(int low, int high);      // client x, y (WM_MOVE) or size (WM_SIZE)
+    virtual void OnChar(int character);          // signed: bytes of 0x80 up are negative
     virtual void OnMouse(int x, int y, int leftDown, int rightDown);
     virtual void OnPaint(HDC dc);
     virtual LRESULT OnOtherMessage(UINT message, WPARAM first, LPARAM second);
@@ -106,18 +106,18 @@ public:
     // ---- Process-wide state; any thread ----
     static HWND GetHwnd();
     static HINSTANCE GetInstance();
-    static int IsRunning();  // 1 until the quit flag is set
+    static int IsRunning(); // 1 until the quit flag is set
 
     // ---- Ending a run ----
-    void Close();      // either thread: asks the main window to close
-    void Terminate();  // clears the thread-mode flag
+    void Close();     // either thread: asks the main window to close
+    void Terminate(); // clears the thread-mode flag
     void SetThreadMode(int32_t mode);
 
     // ---- Message pumps: 1 while running, 0 after quitting (1 at once in thread mode) ----
     int PumpMessages();
     int PumpMessagesWait();
     static void ResetMouseState();
-    int FixedSize(int mode);  // 0 clears, 1 sets, anything else reads the fixed-size flag
+    int FixedSize(int mode); // 0 clears, 1 sets, anything else reads the fixed-size flag
 
     // ---- Frame-rate wait; the thread that runs Main ----
     void WaitFrame(int32_t framesPerSecond);
@@ -134,24 +134,24 @@ public:
 
     // ---- Extra windows ----
     static void RequestWindow(int32_t kind, const WindowRequest* request, CWindow* owner);
-    static int ProcessWindowRequest();  // the window thread: carries out the newest request
-    static void WaitWindowRequests();   // another thread: until the queue is empty
+    static int ProcessWindowRequest(); // the window thread: carries out the newest request
+    static void WaitWindowRequests();  // another thread: until the queue is empty
 
-protected:
+  protected:
     ATOM RegisterMainClass(HINSTANCE instance);
     int CreateMainWindow(HINSTANCE instance, int show);
 
-    int32_t m_noWait;                    // nonzero: WaitFrame returns at once
-    std::atomic<int32_t> m_threadMode;   // nonzero: Main runs on the script thread
-    int32_t m_captionDrag;               // nonzero: the whole window drags like its caption
-    int32_t m_recenter;                  // nonzero: SetClientSize centres the window
-    HMENU m_menu;                        // the menu installed last
-    int32_t m_fixedSize;                 // nonzero: the tracking size is pinned
-    HANDLE m_scriptThread;               // closed at once after the thread starts
-    Callback m_initCallback;             // called by the default OnInit
-    Callback m_mainCallback;             // called by the default Main
+    int32_t m_noWait;                  // nonzero: WaitFrame returns at once
+    std::atomic<int32_t> m_threadMode; // nonzero: Main runs on the script thread
+    int32_t m_captionDrag;             // nonzero: the whole window drags like its caption
+    int32_t m_recenter;                // nonzero: SetClientSize centres the window
+    HMENU m_menu;                      // the menu installed last
+    int32_t m_fixedSize;               // nonzero: the tracking size is pinned
+    HANDLE m_scriptThread;             // closed at once after the thread starts
+    Callback m_initCallback;           // called by the default OnInit
+    Callback m_mainCallback;           // called by the default Main
 
-private:
+  private:
     static DWORD ScriptThreadProc(LPVOID parameter);
     static LRESULT MainWndProc(HWND window, UINT message, WPARAM first, LPARAM second);
 };
@@ -159,16 +159,16 @@ private:
 // A top-level window of its own class ("Window0", "Window1", ...), whose messages reach the
 // object's slots and whose object may run code on a thread of its own.
 class CWindow {
-public:
+  public:
     CWindow();
     CWindow(const CWindow&) = delete;
     CWindow& operator=(const CWindow&) = delete;
-    virtual ~CWindow();  // ends the thread and destroys the window
+    virtual ~CWindow(); // ends the thread and destroys the window
 
     // ---- Slots, in slot order ----
     virtual LRESULT WindowProc(UINT message, WPARAM first, LPARAM second);
-    virtual void ThreadMain();    // runs on the window's own thread
-    virtual void OnCreate();      // right after the window has been created
+    virtual void ThreadMain(); // runs on the window's own thread
+    virtual void OnCreate();   // right after the window has been created
     virtual void OnPaint(HDC dc);
 
     // 1 on success, 0 when the class or the window cannot be made; -1 for the style, x, y,
@@ -178,12 +178,12 @@ public:
     void Destroy();
     HWND GetHwnd() const;
 
-protected:
-    HANDLE m_thread;    // the window's own thread, once started
+  protected:
+    HANDLE m_thread; // the window's own thread, once started
     DWORD m_threadId;
-    HWND m_hwnd;        // the window, once created
+    HWND m_hwnd; // the window, once created
 
-private:
+  private:
     friend class CSystem;
     static LRESULT ChildWndProc(HWND window, UINT message, WPARAM first, LPARAM second);
     static DWORD ChildThreadProc(LPVOID window);

@@ -15,7 +15,7 @@
 // Constructing an access object with both a window and an owner adds the pair; with either
 // missing it compacts the table. Every user constructs one before looking up or adding.
 class WindowRegistry {
-public:
+  public:
     static constexpr int kSlots = 30;
 
     explicit WindowRegistry(HWND window = nullptr, void* owner = nullptr);
@@ -29,5 +29,5 @@ public:
     static void Compact();
 
     static int32_t Count();
-    static HWND WindowAt(int slot);  // none for an empty slot or a slot out of range
+    static HWND WindowAt(int slot); // none for an empty slot or a slot out of range
 };

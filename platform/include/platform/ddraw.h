@@ -279,17 +279,17 @@ static_assert(sizeof(DDBLTFX) == 100);
 // ---- Interfaces -------------------------------------------------------------------------
 
 // {15E65EC0-3B9C-11D2-B92F-00609797EA5B}
-constexpr IID IID_IDirectDraw7 = {0x15E65EC0, 0x3B9C, 0x11D2,
-                                  {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
+constexpr IID IID_IDirectDraw7 = {
+    0x15E65EC0, 0x3B9C, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 // {06675A80-3B9B-11D2-B92F-00609797EA5B}
-constexpr IID IID_IDirectDrawSurface7 = {0x06675A80, 0x3B9B, 0x11D2,
-                                         {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
+constexpr IID IID_IDirectDrawSurface7 = {
+    0x06675A80, 0x3B9B, 0x11D2, {0xB9, 0x2F, 0x00, 0x60, 0x97, 0x97, 0xEA, 0x5B}};
 // {6C14DB85-A733-11CE-A521-0020AF0BE560}
-constexpr IID IID_IDirectDrawClipper = {0x6C14DB85, 0xA733, 0x11CE,
-                                        {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
+constexpr IID IID_IDirectDrawClipper = {
+    0x6C14DB85, 0xA733, 0x11CE, {0xA5, 0x21, 0x00, 0x20, 0xAF, 0x0B, 0xE5, 0x60}};
 // {00000000-0000-0000-C000-000000000046}
-constexpr IID IID_IUnknown = {0x00000000, 0x0000, 0x0000,
-                              {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+constexpr IID IID_IUnknown = {
+    0x00000000, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 class IDirectDrawClipper;
 class IDirectDrawSurface7;
@@ -357,8 +357,7 @@ class IDirectDraw7 {
     virtual ULONG AddRef() = 0;
     virtual ULONG Release() = 0;
 
-    virtual HRESULT CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper,
-                                  IUnknown* outer) = 0;
+    virtual HRESULT CreateClipper(DWORD flags, LPDIRECTDRAWCLIPPER* clipper, IUnknown* outer) = 0;
     virtual HRESULT CreateSurface(LPDDSURFACEDESC2 desc, LPDIRECTDRAWSURFACE7* surface,
                                   IUnknown* outer) = 0;
     virtual HRESULT GetDisplayMode(LPDDSURFACEDESC2 desc) = 0;

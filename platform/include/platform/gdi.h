@@ -41,7 +41,7 @@ struct RGBQUAD {
 };
 
 struct BITMAPINFOHEADER {
-    DWORD biSize;  // 40
+    DWORD biSize; // 40
     LONG biWidth;
     LONG biHeight; // negative: rows run top-down
     WORD biPlanes;
@@ -65,13 +65,13 @@ struct BITMAPINFO {
 using LPBITMAPINFO = BITMAPINFO*;
 
 struct BITMAP {
-    LONG bmType;       // 0
+    LONG bmType; // 0
     LONG bmWidth;
     LONG bmHeight;
     LONG bmWidthBytes; // bytes per row: WORD-aligned for bitmaps, DWORD-aligned for DIBs
     WORD bmPlanes;     // 1
     WORD bmBitsPixel;
-    LPVOID bmBits;     // the pixels of a DIB section; null for other bitmaps
+    LPVOID bmBits; // the pixels of a DIB section; null for other bitmaps
 };
 using LPBITMAP = BITMAP*;
 
@@ -254,7 +254,9 @@ HGDIOBJ GetStockObject(int index);
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
 int GetObjectA(HANDLE object, int size, LPVOID out);
-inline int GetObject(HANDLE object, int size, LPVOID out) { return GetObjectA(object, size, out); }
+inline int GetObject(HANDLE object, int size, LPVOID out) {
+    return GetObjectA(object, size, out);
+}
 DWORD GetObjectType(HGDIOBJ object);
 HGDIOBJ GetCurrentObject(HDC dc, UINT type);
 
@@ -282,8 +284,8 @@ BOOL GdiFlush();
 
 // ---- Drawing ----------------------------------------------------------------------------
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x,
-            int source_y, DWORD rop);
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop);
 BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color);
 BOOL SetPixelV(HDC dc, int x, int y, COLORREF color);
@@ -347,10 +349,9 @@ constexpr BYTE TMPF_TRUETYPE = 0x04;
 
 // Returns a font handle; the caller deletes it with DeleteObject. `face` may be null (the
 // default face); at most LF_FACESIZE - 1 bytes of it are read.
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
-                  DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face);
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
+                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face);
 // As CreateFontA; lfFaceName is read up to its first NUL or its LF_FACESIZE bytes.
 HFONT CreateFontIndirectA(const LOGFONTA* font);
 

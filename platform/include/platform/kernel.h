@@ -61,8 +61,7 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 // handle (close it with CloseHandle) and stores its id in *thread_id when given; NULL on
 // failure.
 HANDLE CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stack_size,
-                    LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
-                    LPDWORD thread_id);
+                    LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD thread_id);
 
 // Closes a thread handle; the thread itself runs on. FALSE with ERROR_INVALID_HANDLE for a
 // handle that is not (or no longer) open.

@@ -543,9 +543,9 @@ ATOM RegisterClassExA(const WNDCLASSEXA* window_class);
 // WS_VISIBLE is then shown as ShowWindow(SW_SHOW) would. NULL on failure (unknown class:
 // ERROR_CANNOT_FIND_WND_CLASS; a procedure answering FALSE to WM_NCCREATE or -1 to
 // WM_CREATE destroys the window again).
-HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style,
-                     int x, int y, int width, int height, HWND parent, HMENU menu,
-                     HINSTANCE instance, LPVOID parameter);
+HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     LPVOID parameter);
 
 // Sends WM_DESTROY then WM_NCDESTROY to the window after destroying the windows it owns.
 // Only the window's own thread may destroy it.
@@ -570,8 +570,7 @@ BOOL GetWindowRect(HWND window, LPRECT rect);
 BOOL GetClientRect(HWND window, LPRECT rect);
 BOOL ClientToScreen(HWND window, LPPOINT point);
 BOOL ScreenToClient(HWND window, LPPOINT point);
-BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags);
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags);
 BOOL MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 // The window rectangle that gives `rect` as the client area for a style.
 BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL menu, DWORD ex_style);
@@ -592,8 +591,7 @@ int GetSystemMetrics(int index);
 
 // ---- Messages ------------------------------------------------------------------------
 LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam,
-                        LPARAM lparam);
+LRESULT CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 // Waits for a message of the calling thread (any window when `window` is NULL, and the
 // thread's own messages), handling messages sent from other threads meanwhile. Returns 0
 // for WM_QUIT, -1 for a filter window that is not a window, else nonzero.

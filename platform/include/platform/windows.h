@@ -3,11 +3,11 @@
 // values those programs use. Each area's header says what it implements and leaves out.
 #pragma once
 
-#include "platform/win_types.h"
-#include "platform/kernel.h"
-#include "platform/user.h"
-#include "platform/dialogs.h"
-#include "platform/resources.h"
-#include "platform/gdi.h"
 #include "platform/ddraw.h"
+#include "platform/dialogs.h"
+#include "platform/gdi.h"
+#include "platform/kernel.h"
 #include "platform/mmsystem.h"
+#include "platform/resources.h"
+#include "platform/user.h"
+#include "platform/win_types.h"

@@ -19,7 +19,7 @@ namespace kivo {
 
 // What a backend can do, so the core never needs to know which one runs.
 struct BackendCapabilities {
-    bool shows_windows = false;        // windows are visible to a person
+    bool shows_windows = false;         // windows are visible to a person
     bool virtual_clock_allowed = false; // tests may replace the clock
     // The display shows frames at a pace of its own and the backend reports each refresh
     // (backend_calls.h); without, shows are not held back (core/base/display_pace.h).

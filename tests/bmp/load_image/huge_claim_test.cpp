@@ -1,7 +1,9 @@
 // Small files whose headers claim huge pictures (within the pixel cap): loading one costs
 // little more than what the file holds. The section comes zero-filled without its pages
 // being touched, and only the rows the file's pixel data reaches are written, so the
-// process's peak resident memory grows by far less than the picture's size.
+// process's peak resident memory grows by far less than the picture's size. Uncompressed
+// rows that stop short of the claimed picture are refused; an RLE stream that reaches its
+// end-of-bitmap mark early loads, the rest of the picture index 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -40,9 +42,10 @@ bool reset_peak() {
 struct HugeClaim {
     const char* name;
     BmpBuilder file;
+    bool loads;
     // A byte the file's pixel data sets, at this offset of the section's memory.
-    std::size_t set_at;
-    std::uint8_t set_value;
+    std::size_t set_at = 0;
+    std::uint8_t set_value = 0;
 };
 
 // 16384 x 16384 is the pixel cap (2^28); at 32 bits that is 1 GiB of section.
@@ -67,13 +70,19 @@ std::vector<HugeClaim> huge_claims() {
     stream.insert(stream.end(), {0, 1});
     return {
         {"the 58-byte file: 32 bits, bottom-up, one pixel of data",
-         claim(16384, 32, 0, {0x11, 0x22, 0x33, 0x44}), 0, 0x11},
+         claim(16384, 32, 0, {0x11, 0x22, 0x33, 0x44}), false},
         {"32 bits, top-down, one row and a half of data",
-         claim(-16384, 32, 0, std::vector<std::uint8_t>(16384 * 4 * 3 / 2, 0x5A)), 16384 * 4 + 4,
-         0x5A},
+         claim(-16384, 32, 0, std::vector<std::uint8_t>(16384 * 4 * 3 / 2, 0x5A)), false},
         {"24 bits, bottom-up, two rows of data",
-         claim(10000, 24, 0, std::vector<std::uint8_t>(16384 * 3 * 2, 0x3C)), 16384 * 3 + 1, 0x3C},
-        {"8-bit RLE, 1 KB of stream", claim(16384, 8, 1, stream, {0, 0xFFFFFF}),
+         claim(10000, 24, 0, std::vector<std::uint8_t>(16384 * 3 * 2, 0x3C)), false},
+        {"16-bit fields converted to 32 bits, two rows of data",
+         [] {
+             BmpBuilder b = claim(16384, 16, 3, std::vector<std::uint8_t>(16384 * 2 * 2, 0x3C));
+             b.masks = {0x0F00, 0x00F0, 0x000F};
+             return b;
+         }(),
+         false},
+        {"8-bit RLE, 1 KB of stream", claim(16384, 8, 1, stream, {0, 0xFFFFFF}), true,
          249 * std::size_t{16384} + 1, 7},
     };
 }
@@ -93,13 +102,20 @@ TEST(HugeClaim, CostsWhatTheFileHoldsNotWhatItClaims) {
         const long long resident_before = status_bytes("VmRSS");
         ASSERT_TRUE(reset_peak());
 
+        SetLastError(0);
         HBITMAP bitmap = static_cast<HBITMAP>(LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                                          LR_LOADFROMFILE | LR_CREATEDIBSECTION));
-        ASSERT_NE(bitmap, nullptr) << "last error " << GetLastError();
+        const DWORD error = GetLastError();
         const long long peak = status_bytes("VmHWM");
         EXPECT_LT(peak - resident_before, 64 * mib)
             << "loading grew the resident memory from " << resident_before / mib << " MiB to a "
             << "peak of " << peak / mib << " MiB";
+        if (!c.loads) {
+            EXPECT_EQ(bitmap, nullptr) << "the pixel data ends before the picture does";
+            EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+            continue;
+        }
+        ASSERT_NE(bitmap, nullptr) << "last error " << error;
 
         // The section is whole: the pixels the file holds are there, the rest is zero.
         DIBSECTION section{};

@@ -8,14 +8,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "bmp_builder.h"
 #include "bmpsuite.h"
 #include "core/bmp/bmp_decoder.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 #include "rgba_image.h"
+#include "testing/live_objects.h"
 
 namespace kivo::bmp::testing {
 namespace {
+
+namespace panel = kivo::panel;
 
 constexpr UINT load_flags = LR_LOADFROMFILE | LR_CREATEDIBSECTION;
 
@@ -202,17 +206,48 @@ TEST_F(LoadFailure, EachRefusalGivesNullAndItsLastError) {
     EXPECT_EQ(LoadImageA(nullptr, MAKEINTRESOURCEA(101), IMAGE_BITMAP, 0, 0, load_flags), nullptr);
 }
 
-TEST_F(LoadFailure, CutOffFileLoadsWhatItHolds) {
-    std::vector<unsigned char> bytes = read_file(bmpsuite_dir() + "/g/rgb24.bmp");
-    bytes.resize(54 + 127 * 3 + 1); // the headers and one bottom row, 128 bytes short
-    HBITMAP bitmap = load(write("short.bmp", bytes));
+TEST_F(LoadFailure, PixelDataEndingBeforeThePictureGivesNullAndLeavesNothing) {
+    const std::vector<unsigned char> rgb24 = read_file(bmpsuite_dir() + "/g/rgb24.bmp");
+    const std::vector<unsigned char> rle8 = read_file(bmpsuite_dir() + "/g/pal8rle.bmp");
+    auto cut = [](std::vector<unsigned char> bytes, std::size_t size) {
+        bytes.resize(size);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> bytes;
+    };
+    const Case cases[] = {
+        {"rows: the headers and one bottom row", cut(rgb24, 54 + 128 * 3)},
+        {"rows: the last pixel one byte short", cut(rgb24, rgb24.size() - 4)},
+        {"rle: without its end-of-bitmap mark", cut(rle8, rle8.size() - 2)},
+        {"rle: half the stream", cut(rle8, rle8.size() / 2 + 400)},
+    };
+    const panel::LiveObjects before = panel::live_objects();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLastError(0);
+        EXPECT_EQ(load(write("short.bmp", c.bytes)), nullptr);
+        EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+        EXPECT_EQ(panel::live_objects(), before) << "the section made for it is gone";
+    }
+}
+
+TEST_F(LoadFailure, RleStreamEndingEarlyWithItsMarkLoads) {
+    // 4 x 2: two pixels of index 1 in the bottom row, then the end-of-bitmap mark.
+    BmpBuilder b;
+    b.compression = 1;
+    b.palette = {0x000000, 0xFFFFFF};
+    b.pixels = {2, 1, 0, 1};
+    HBITMAP bitmap = load(write("early_end.bmp", b.bytes()));
     ASSERT_NE(bitmap, nullptr);
     DIBSECTION section{};
     ASSERT_EQ(GetObjectA(bitmap, sizeof(section), &section), static_cast<int>(sizeof(section)));
+    ASSERT_EQ(section.dsBm.bmWidthBytes, 4);
     const auto* bits = static_cast<const unsigned char*>(section.dsBm.bmBits);
-    EXPECT_EQ(std::memcmp(bits, bytes.data() + 54, 127 * 3), 0);
-    for (std::size_t i = 127 * 3; i < static_cast<std::size_t>(section.dsBm.bmWidthBytes) * 64; ++i)
-        ASSERT_EQ(bits[i], 0) << "byte " << i << " was never in the file";
+    EXPECT_EQ(std::vector<unsigned char>(bits, bits + 8),
+              (std::vector<unsigned char>{1, 1, 0, 0, 0, 0, 0, 0}))
+        << "the pixels the stream never reached are index 0";
     DeleteObject(bitmap);
 }
 

@@ -43,7 +43,7 @@ bool find_hit(HWND window, LRESULT hit, POINT& found, int from_left = -1) {
 }
 
 class CProbeApp : public CSystem {
-public:
+  public:
     CProbeApp() { SetTitle("Probe"); }
 
     void OnInit() override {
@@ -58,7 +58,8 @@ public:
     }
 
     void Main() override {
-        while (IsRunning()) Sleep(10);
+        while (IsRunning())
+            Sleep(10);
     }
 
     void OnKeyDown(int key) override {
@@ -80,7 +81,7 @@ public:
         return 1;
     }
 
-private:
+  private:
     void Report() {
         HWND window = GetHwnd();
         RECT frame, client;
@@ -89,7 +90,8 @@ private:
         POINT origin{0, 0};
         ClientToScreen(window, &origin);
         say("window %ld %ld %ld %ld", static_cast<long>(frame.left), static_cast<long>(frame.top),
-            static_cast<long>(frame.right - frame.left), static_cast<long>(frame.bottom - frame.top));
+            static_cast<long>(frame.right - frame.left),
+            static_cast<long>(frame.bottom - frame.top));
         say("client %ld %ld %ld %ld", static_cast<long>(origin.x), static_cast<long>(origin.y),
             static_cast<long>(client.right), static_cast<long>(client.bottom));
         POINT close_box, minimize_box, menu_bar;

@@ -43,7 +43,8 @@ class GdiText : public testing::Test {
     }
     void TearDown() override {
         gdi::destroy_target_dc(dc);
-        for (HFONT font : fonts) DeleteObject(font);
+        for (HFONT font : fonts)
+            DeleteObject(font);
     }
 
     // Makes a font the way the framework's text drawing does, and selects it.
@@ -218,7 +219,8 @@ TEST_F(GdiText, FaceNameWithoutNulIsBounded) {
 }
 
 TEST_F(GdiText, WildFontSizesAreLimited) {
-    HFONT font = CreateFontA(INT_MIN, INT_MIN, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "");
+    HFONT font =
+        CreateFontA(INT_MIN, INT_MIN, 0, 0, FW_BOLD, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "");
     ASSERT_NE(font, nullptr);
     fonts.push_back(font);
     ASSERT_NE(SelectObject(dc, font), nullptr);

@@ -21,12 +21,13 @@ HRESULT WINAPI DirectDrawCreateEx(GUID* guid, LPVOID* object, REFIID iid, IUnkno
 namespace kivo::ddraw_api {
 namespace {
 
-bool is_live_window(HWND window) { return wm::find_window(from_handle(window)) != nullptr; }
+bool is_live_window(HWND window) {
+    return wm::find_window(from_handle(window)) != nullptr;
+}
 
 constexpr DWORD known_cooperative_flags = DDSCL_FULLSCREEN | DDSCL_ALLOWREBOOT |
-                                          DDSCL_NOWINDOWCHANGES | DDSCL_NORMAL |
-                                          DDSCL_EXCLUSIVE | DDSCL_ALLOWMODEX |
-                                          DDSCL_MULTITHREADED;
+                                          DDSCL_NOWINDOWCHANGES | DDSCL_NORMAL | DDSCL_EXCLUSIVE |
+                                          DDSCL_ALLOWMODEX | DDSCL_MULTITHREADED;
 
 std::optional<PixelFormat> requested_format(const DDPIXELFORMAT& pf) {
     if (pf.dwSize != sizeof(DDPIXELFORMAT) || !(pf.dwFlags & DDPF_RGB)) return std::nullopt;
@@ -154,8 +155,8 @@ HRESULT DirectDrawObject::SetCooperativeLevel(HWND window, DWORD flags) {
             planned_failure(exclusive ? ddraw::FailingCall::exclusive_cooperative_level
                                       : ddraw::FailingCall::normal_cooperative_level))
         return planned;
-    return to_hresult(m_device.set_cooperative_level(
-        exclusive ? ddraw::CooperativeLevel::exclusive : ddraw::CooperativeLevel::normal));
+    return to_hresult(m_device.set_cooperative_level(exclusive ? ddraw::CooperativeLevel::exclusive
+                                                               : ddraw::CooperativeLevel::normal));
 }
 
 HRESULT DirectDrawObject::SetDisplayMode(DWORD width, DWORD height, DWORD bits_per_pixel,

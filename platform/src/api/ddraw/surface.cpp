@@ -13,10 +13,10 @@ namespace {
 
 constexpr DWORD blt_flags_served = DDBLT_COLORFILL | DDBLT_DDFX | DDBLT_KEYSRC |
                                    DDBLT_KEYSRCOVERRIDE | DDBLT_WAIT | DDBLT_DONOTWAIT;
-constexpr DWORD blt_fx_served = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN |
-                                DDBLTFX_ROTATE180 | DDBLTFX_NOTEARING | DDBLTFX_ARITHSTRETCHY;
-constexpr DWORD blt_fast_flags_known = DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY |
-                                       DDBLTFAST_WAIT | DDBLTFAST_DONOTWAIT;
+constexpr DWORD blt_fx_served = DDBLTFX_MIRRORLEFTRIGHT | DDBLTFX_MIRRORUPDOWN | DDBLTFX_ROTATE180 |
+                                DDBLTFX_NOTEARING | DDBLTFX_ARITHSTRETCHY;
+constexpr DWORD blt_fast_flags_known =
+    DDBLTFAST_SRCCOLORKEY | DDBLTFAST_DESTCOLORKEY | DDBLTFAST_WAIT | DDBLTFAST_DONOTWAIT;
 constexpr DWORD flip_flags_known = DDFLIP_WAIT | DDFLIP_NOVSYNC | DDFLIP_DONOTWAIT;
 
 std::optional<Rect> rect_of(const RECT* r) {
@@ -94,10 +94,10 @@ HRESULT SurfaceObject::BltFast(DWORD x, DWORD y, LPDIRECTDRAWSURFACE7 source, LP
     constexpr DWORD largest = static_cast<DWORD>(std::numeric_limits<std::int32_t>::max());
     if (x > largest || y > largest) return DDERR_INVALIDRECT;
     const Rect piece = source_rect ? to_rect(*source_rect) : Rect{};
-    return to_hresult(ddraw::blit_fast(
-        *m_core, {static_cast<int>(x), static_cast<int>(y)}, *from->m_core,
-        source_rect ? &piece : nullptr, flags & DDBLTFAST_SRCCOLORKEY,
-        (flags & DDBLTFAST_WAIT) && !(flags & DDBLTFAST_DONOTWAIT)));
+    return to_hresult(ddraw::blit_fast(*m_core, {static_cast<int>(x), static_cast<int>(y)},
+                                       *from->m_core, source_rect ? &piece : nullptr,
+                                       flags & DDBLTFAST_SRCCOLORKEY,
+                                       (flags & DDBLTFAST_WAIT) && !(flags & DDBLTFAST_DONOTWAIT)));
 }
 
 HRESULT SurfaceObject::Flip(LPDIRECTDRAWSURFACE7 target, DWORD flags) {

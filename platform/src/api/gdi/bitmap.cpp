@@ -6,12 +6,12 @@
 #include <optional>
 #include <vector>
 
-#include "core/kernel/threads.h"
 #include "core/base/display.h"
 #include "core/gdi/bitmap.h"
 #include "core/gdi/device_context.h"
 #include "core/gdi/objects.h"
 #include "core/kernel/last_error.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -39,10 +39,14 @@ std::optional<PixelFormat> direct_format(const BITMAPINFO& info) {
     const int bpp = h.biBitCount;
     if (h.biCompression == BI_RGB) {
         switch (bpp) {
-        case 16: return formats::rgb555;
-        case 24: return formats::bgr24;
-        case 32: return formats::xrgb8888;
-        default: return std::nullopt;
+        case 16:
+            return formats::rgb555;
+        case 24:
+            return formats::bgr24;
+        case 32:
+            return formats::xrgb8888;
+        default:
+            return std::nullopt;
         }
     }
     if (h.biCompression != BI_BITFIELDS || (bpp != 16 && bpp != 32)) return std::nullopt;
@@ -51,7 +55,8 @@ std::optional<PixelFormat> direct_format(const BITMAPINFO& info) {
     std::memcpy(masks, reinterpret_cast<const BYTE*>(&info) + 40, sizeof masks);
     for (DWORD m : masks)
         if (!usable_mask(m, bpp)) return std::nullopt;
-    if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2])) return std::nullopt;
+    if ((masks[0] & masks[1]) || (masks[0] & masks[2]) || (masks[1] & masks[2]))
+        return std::nullopt;
     return PixelFormat{bpp, masks[0], masks[1], masks[2], 0};
 }
 
@@ -109,10 +114,18 @@ std::optional<BitmapShape> device_shape(int width, int height, int bits_per_pixe
         shape.format = bits_per_pixel == 4 ? formats::indexed4 : formats::indexed8;
         shape.palette = default_palette();
         break;
-    case 16: shape.format = display_format_for_depth(16, Display::instance().screen_format() == formats::rgb555); break;
-    case 24: shape.format = formats::bgr24; break;
-    case 32: shape.format = formats::xrgb8888; break;
-    default: return std::nullopt;
+    case 16:
+        shape.format =
+            display_format_for_depth(16, Display::instance().screen_format() == formats::rgb555);
+        break;
+    case 24:
+        shape.format = formats::bgr24;
+        break;
+    case 32:
+        shape.format = formats::xrgb8888;
+        break;
+    default:
+        return std::nullopt;
     }
     return shape;
 }
@@ -158,7 +171,8 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
         shape.format = *format;
         break;
     }
-    default: return invalid();
+    default:
+        return invalid();
     }
     auto bitmap = Bitmap::create(std::move(shape));
     if (!bitmap) return invalid();

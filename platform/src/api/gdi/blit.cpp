@@ -2,10 +2,10 @@
 #include <mutex>
 #include <optional>
 
-#include "core/kernel/threads.h"
 #include "core/gdi/blit.h"
 #include "core/gdi/device_context.h"
 #include "core/kernel/last_error.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -16,16 +16,26 @@ namespace {
 
 std::optional<RasterOp> raster_op(DWORD rop) {
     switch (rop) {
-    case SRCCOPY: return RasterOp::source_copy;
-    case NOTSRCCOPY: return RasterOp::not_source;
-    case SRCPAINT: return RasterOp::source_paint;
-    case SRCAND: return RasterOp::source_and;
-    case SRCINVERT: return RasterOp::source_invert;
-    case DSTINVERT: return RasterOp::dest_invert;
-    case PATCOPY: return RasterOp::pattern_copy;
-    case BLACKNESS: return RasterOp::blackness;
-    case WHITENESS: return RasterOp::whiteness;
-    default: return std::nullopt;
+    case SRCCOPY:
+        return RasterOp::source_copy;
+    case NOTSRCCOPY:
+        return RasterOp::not_source;
+    case SRCPAINT:
+        return RasterOp::source_paint;
+    case SRCAND:
+        return RasterOp::source_and;
+    case SRCINVERT:
+        return RasterOp::source_invert;
+    case DSTINVERT:
+        return RasterOp::dest_invert;
+    case PATCOPY:
+        return RasterOp::pattern_copy;
+    case BLACKNESS:
+        return RasterOp::blackness;
+    case WHITENESS:
+        return RasterOp::whiteness;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -36,8 +46,8 @@ BOOL fail(DWORD error) {
 
 } // namespace
 
-BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x,
-            int source_y, DWORD rop) {
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop) {
     kernel::checkpoint();
     auto op = raster_op(rop);
     if (!op) return fail(ERROR_INVALID_PARAMETER);

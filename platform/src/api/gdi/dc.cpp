@@ -1,8 +1,8 @@
 // Device contexts: memory contexts, device capabilities, saved states.
-#include "core/kernel/threads.h"
 #include "core/base/display.h"
 #include "core/gdi/device_context.h"
 #include "core/kernel/last_error.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -49,21 +49,35 @@ int GetDeviceCaps(HDC dc, int index) {
     const PixelFormat format = context->device_format();
     const Size size = context->device_size();
     switch (index) {
-    case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int>(size.width * mm_per_inch / dots_per_inch + 0.5);
-    case VERTSIZE: return static_cast<int>(size.height * mm_per_inch / dots_per_inch + 0.5);
-    case HORZRES: return size.width;
-    case VERTRES: return size.height;
-    case BITSPIXEL: return format.bits_per_pixel;
-    case PLANES: return 1;
-    case NUMCOLORS: return format.is_indexed() ? 20 : -1;
-    case RASTERCAPS: return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV;
+    case DRIVERVERSION:
+        return 0x4000;
+    case TECHNOLOGY:
+        return DT_RASDISPLAY;
+    case HORZSIZE:
+        return static_cast<int>(size.width * mm_per_inch / dots_per_inch + 0.5);
+    case VERTSIZE:
+        return static_cast<int>(size.height * mm_per_inch / dots_per_inch + 0.5);
+    case HORZRES:
+        return size.width;
+    case VERTRES:
+        return size.height;
+    case BITSPIXEL:
+        return format.bits_per_pixel;
+    case PLANES:
+        return 1;
+    case NUMCOLORS:
+        return format.is_indexed() ? 20 : -1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_DI_BITMAP | RC_DIBTODEV;
     case LOGPIXELSX:
-    case LOGPIXELSY: return dots_per_inch;
-    case SIZEPALETTE: return format.is_indexed() ? 1 << format.bits_per_pixel : 0;
-    case COLORRES: return format.is_indexed() ? 18 : 24;
-    default: return 0;
+    case LOGPIXELSY:
+        return dots_per_inch;
+    case SIZEPALETTE:
+        return format.is_indexed() ? 1 << format.bits_per_pixel : 0;
+    case COLORRES:
+        return format.is_indexed() ? 18 : 24;
+    default:
+        return 0;
     }
 }
 
@@ -82,4 +96,6 @@ BOOL RestoreDC(HDC dc, int saved) {
 }
 
 // Drawing is finished when each call returns; there is no batch to flush.
-BOOL GdiFlush() { return TRUE; }
+BOOL GdiFlush() {
+    return TRUE;
+}

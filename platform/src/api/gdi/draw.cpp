@@ -1,17 +1,19 @@
 // Drawing: pixels, rectangles, lines, polylines, arcs and ellipses.
 #include <vector>
 
-#include "core/kernel/threads.h"
 #include "core/gdi/device_context.h"
 #include "core/gdi/drawing.h"
 #include "core/gdi/objects.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 
 using namespace kivo;
 using namespace kivo::gdi;
 
 namespace {
-LogicalBox box(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+LogicalBox box(int left, int top, int right, int bottom) {
+    return {left, top, right, bottom};
+}
 } // namespace
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF color) {
@@ -86,7 +88,8 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
     if (!context) return FALSE;
     std::vector<LinePoint> path;
     path.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) path.push_back({points[i].x, points[i].y});
+    for (int i = 0; i < count; ++i)
+        path.push_back({points[i].x, points[i].y});
     polyline(*context, path);
     return TRUE;
 }

@@ -9,7 +9,8 @@
 // LR_MONOCHROME and the color-mapping flags (ignored).
 // The file is outside input: only regular files of at most 256 MiB are read, and the decoder
 // checks everything else. The pixels are decoded straight into the section, so an image is
-// never held twice.
+// never held twice. A file whose pixel data ends before the picture does is refused like one
+// whose headers are damaged: the section made for it is deleted again.
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -19,9 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/kernel/threads.h"
 #include "core/bmp/bmp_decoder.h"
 #include "core/kernel/last_error.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -86,9 +87,8 @@ std::vector<std::uint8_t> bitmap_info_for(const kivo::bmp::DecodedBitmap& image)
     return storage;
 }
 
-// A DIB section of the described layout with the file's pixels decoded straight into it.
-HBITMAP create_dib_section(std::span<const std::uint8_t> file,
-                           const kivo::bmp::DecodedBitmap& image) {
+// An empty (zero-filled) DIB section of the described layout; `rows` is set to its pixels.
+HBITMAP create_dib_section(const kivo::bmp::DecodedBitmap& image, std::span<std::uint8_t>& rows) {
     std::vector<std::uint8_t> info = bitmap_info_for(image);
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(info.data()),
@@ -103,11 +103,8 @@ HBITMAP create_dib_section(std::span<const std::uint8_t> file,
         DeleteObject(bitmap);
         return nullptr;
     }
-    std::span<std::uint8_t> rows(static_cast<std::uint8_t*>(bits),
-                                 image.row_bytes * static_cast<std::size_t>(image.height));
-    // A new section is zero-filled, so pixels the file does not reach stay index 0 or black,
-    // and a file whose pixel data ends early still loads, with what it holds.
-    kivo::bmp::decode_bmp_rows(file, image, rows);
+    rows = std::span<std::uint8_t>(static_cast<std::uint8_t*>(bits),
+                                   image.row_bytes * static_cast<std::size_t>(image.height));
     return bitmap;
 }
 
@@ -134,7 +131,17 @@ HANDLE LoadImageA(HINSTANCE, LPCSTR name, UINT type, int width, int height, UINT
         kivo::kernel::set_last_error(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    HBITMAP bitmap = create_dib_section(file, decoded.image);
-    if (!bitmap) kivo::kernel::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+    std::span<std::uint8_t> rows;
+    HBITMAP bitmap = create_dib_section(decoded.image, rows);
+    if (!bitmap) {
+        kivo::kernel::set_last_error(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    // RLE pixels the stream never reaches keep the new section's zeros: index 0.
+    if (!kivo::bmp::decode_bmp_rows(file, decoded.image, rows)) {
+        DeleteObject(bitmap);
+        kivo::kernel::set_last_error(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
     return bitmap;
 }

@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/kernel/threads.h"
 #include "core/gdi/bitmap.h"
 #include "core/gdi/device_context.h"
 #include "core/gdi/objects.h"
 #include "core/kernel/last_error.h"
+#include "core/kernel/threads.h"
 #include "platform/gdi.h"
 #include "platform/kernel.h"
 
@@ -15,7 +15,9 @@ using namespace kivo::gdi;
 
 namespace {
 
-std::uintptr_t value(HANDLE h) { return reinterpret_cast<std::uintptr_t>(h); }
+std::uintptr_t value(HANDLE h) {
+    return reinterpret_cast<std::uintptr_t>(h);
+}
 
 HPEN add_pen(PenStyle style, int width, COLORREF color) {
     return to_handle<HPEN>(ObjectTable::instance().add(std::make_shared<Pen>(style, width, color)));
@@ -110,16 +112,19 @@ int GetObjectA(HANDLE handle, int size, LPVOID out) {
     auto object = ObjectTable::instance().get(value(handle));
     if (!object || size < 0) return 0;
     switch (object->kind()) {
-    case ObjectKind::bitmap: return describe_bitmap(static_cast<const Bitmap&>(*object), size, out);
+    case ObjectKind::bitmap:
+        return describe_bitmap(static_cast<const Bitmap&>(*object), size, out);
     case ObjectKind::pen: {
         const auto& pen = static_cast<const Pen&>(*object);
-        UINT style = pen.style() == PenStyle::null ? PS_NULL
-                     : pen.style() == PenStyle::inside_frame ? PS_INSIDEFRAME : PS_SOLID;
+        UINT style = pen.style() == PenStyle::null           ? PS_NULL
+                     : pen.style() == PenStyle::inside_frame ? PS_INSIDEFRAME
+                                                             : PS_SOLID;
         return copy_out(LOGPEN{style, {pen.width(), 0}, pen.color()}, size, out);
     }
     case ObjectKind::brush: {
         const auto& brush = static_cast<const Brush&>(*object);
-        return copy_out(LOGBRUSH{brush.is_hollow() ? BS_NULL : BS_SOLID, brush.color(), 0}, size, out);
+        return copy_out(LOGBRUSH{brush.is_hollow() ? BS_NULL : BS_SOLID, brush.color(), 0}, size,
+                        out);
     }
     case ObjectKind::font:
         return copy_out(logfont_of(static_cast<const Font&>(*object).description()), size, out);
@@ -135,11 +140,16 @@ DWORD GetObjectType(HGDIOBJ handle) {
     kernel::checkpoint();
     if (auto object = ObjectTable::instance().get(value(handle))) {
         switch (object->kind()) {
-        case ObjectKind::bitmap: return OBJ_BITMAP;
-        case ObjectKind::pen: return OBJ_PEN;
-        case ObjectKind::brush: return OBJ_BRUSH;
-        case ObjectKind::font: return OBJ_FONT;
-        case ObjectKind::palette: return OBJ_PAL;
+        case ObjectKind::bitmap:
+            return OBJ_BITMAP;
+        case ObjectKind::pen:
+            return OBJ_PEN;
+        case ObjectKind::brush:
+            return OBJ_BRUSH;
+        case ObjectKind::font:
+            return OBJ_FONT;
+        case ObjectKind::palette:
+            return OBJ_PAL;
         }
     }
     if (auto dc = DcTable::instance().get(reinterpret_cast<HDC>(handle)))
@@ -153,21 +163,30 @@ HGDIOBJ GetCurrentObject(HDC dc, UINT type) {
     if (!context) return nullptr;
     const DcState& state = context->state();
     switch (type) {
-    case OBJ_PEN: return to_handle<HGDIOBJ>(state.pen.handle);
-    case OBJ_BRUSH: return to_handle<HGDIOBJ>(state.brush.handle);
-    case OBJ_FONT: return to_handle<HGDIOBJ>(state.font.handle);
-    case OBJ_BITMAP: return to_handle<HGDIOBJ>(state.bitmap.handle);
-    case OBJ_PAL: return GetStockObject(DEFAULT_PALETTE);
-    default: return nullptr;
+    case OBJ_PEN:
+        return to_handle<HGDIOBJ>(state.pen.handle);
+    case OBJ_BRUSH:
+        return to_handle<HGDIOBJ>(state.brush.handle);
+    case OBJ_FONT:
+        return to_handle<HGDIOBJ>(state.font.handle);
+    case OBJ_BITMAP:
+        return to_handle<HGDIOBJ>(state.bitmap.handle);
+    case OBJ_PAL:
+        return GetStockObject(DEFAULT_PALETTE);
+    default:
+        return nullptr;
     }
 }
 
 HPEN CreatePen(int style, int width, COLORREF color) {
     kernel::checkpoint();
     switch (style) {
-    case PS_SOLID: return add_pen(PenStyle::solid, std::max(width, 0), color);
-    case PS_INSIDEFRAME: return add_pen(PenStyle::inside_frame, std::max(width, 0), color);
-    case PS_NULL: return add_pen(PenStyle::null, 0, color);
+    case PS_SOLID:
+        return add_pen(PenStyle::solid, std::max(width, 0), color);
+    case PS_INSIDEFRAME:
+        return add_pen(PenStyle::inside_frame, std::max(width, 0), color);
+    case PS_NULL:
+        return add_pen(PenStyle::null, 0, color);
     default:
         // Dashed and dotted pens are not drawn by this platform.
         kernel::set_last_error(ERROR_INVALID_PARAMETER);
@@ -183,15 +202,19 @@ HPEN CreatePenIndirect(const LOGPEN* pen) {
 
 HBRUSH CreateSolidBrush(COLORREF color) {
     kernel::checkpoint();
-    return to_handle<HBRUSH>(ObjectTable::instance().add(std::make_shared<Brush>(Brush::solid(color))));
+    return to_handle<HBRUSH>(
+        ObjectTable::instance().add(std::make_shared<Brush>(Brush::solid(color))));
 }
 
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush) {
     kernel::checkpoint();
     if (!brush) return nullptr;
     switch (brush->lbStyle) {
-    case BS_SOLID: return CreateSolidBrush(brush->lbColor);
-    case BS_NULL: return to_handle<HBRUSH>(ObjectTable::instance().add(std::make_shared<Brush>(Brush::hollow())));
+    case BS_SOLID:
+        return CreateSolidBrush(brush->lbColor);
+    case BS_NULL:
+        return to_handle<HBRUSH>(
+            ObjectTable::instance().add(std::make_shared<Brush>(Brush::hollow())));
     default:
         // Hatched and pattern brushes are not drawn by this platform.
         kernel::set_last_error(ERROR_INVALID_PARAMETER);

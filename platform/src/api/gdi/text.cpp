@@ -42,8 +42,8 @@ text::FontDescription text_request(const gdi::FontDescription& d) {
     request.width = d.width == INT_MIN ? INT_MAX : d.width < 0 ? -d.width : d.width;
     request.weight = d.weight;
     request.italic = d.italic;
-    request.smoothing = d.quality == NONANTIALIASED_QUALITY ? text::Smoothing::crisp
-                                                            : text::Smoothing::antialiased;
+    request.smoothing =
+        d.quality == NONANTIALIASED_QUALITY ? text::Smoothing::crisp : text::Smoothing::antialiased;
     request.face_cp932 = d.face_name;
     return request;
 }
@@ -64,14 +64,15 @@ HFONT make_font(gdi::FontDescription description) {
     return reinterpret_cast<HFONT>(handle);
 }
 
-bool valid_text(LPCSTR text, int count) { return count == 0 || (text && count > 0); }
+bool valid_text(LPCSTR text, int count) {
+    return count == 0 || (text && count > 0);
+}
 
 } // namespace
 
-HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight,
-                  DWORD italic, DWORD underline, DWORD strike_out, DWORD charset,
-                  DWORD out_precision, DWORD clip_precision, DWORD quality,
-                  DWORD pitch_and_family, LPCSTR face) {
+HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
+                  DWORD underline, DWORD strike_out, DWORD charset, DWORD out_precision,
+                  DWORD clip_precision, DWORD quality, DWORD pitch_and_family, LPCSTR face) {
     kernel::checkpoint();
     gdi::FontDescription d;
     d.height = height;
@@ -139,7 +140,8 @@ BOOL TextOutA(HDC hdc, int x, int y, LPCSTR text, int count) {
     gdi::PixelHold hold(*dc);
     const gdi::Canvas& canvas = hold.canvas();
     if (canvas.is_empty()) return TRUE;
-    hold.changed(text::paint_text(canvas.pixels, canvas.clip, canvas.to_pixels(Point{x, y}), run, paint));
+    hold.changed(
+        text::paint_text(canvas.pixels, canvas.clip, canvas.to_pixels(Point{x, y}), run, paint));
     return TRUE;
 }
 
@@ -156,7 +158,8 @@ BOOL GetTextExtentPoint32A(HDC hdc, LPCSTR text, int count, LPSIZE size) {
     }
     const auto font = selected_font(*dc);
     if (!font) return FALSE;
-    const text::TextRun run(*font, std::string_view(text ? text : "", static_cast<std::size_t>(count)));
+    const text::TextRun run(*font,
+                            std::string_view(text ? text : "", static_cast<std::size_t>(count)));
     size->cx = run.width();
     size->cy = run.height();
     return TRUE;
@@ -207,8 +210,7 @@ namespace {
 
 // The shared shape of the color and mode setters and getters: the context's state field,
 // or `failure` (with ERROR_INVALID_HANDLE) for a handle that is no context.
-template <typename Value, typename Access>
-Value with_state(HDC hdc, Value failure, Access access) {
+template <typename Value, typename Access> Value with_state(HDC hdc, Value failure, Access access) {
     kernel::checkpoint();
     gdi::DcAccess dc(hdc);
     if (!dc) {
@@ -221,9 +223,8 @@ Value with_state(HDC hdc, Value failure, Access access) {
 } // namespace
 
 COLORREF SetTextColor(HDC dc, COLORREF color) {
-    return with_state(dc, CLR_INVALID, [&](gdi::DcState& s) {
-        return std::exchange(s.text_color, color);
-    });
+    return with_state(dc, CLR_INVALID,
+                      [&](gdi::DcState& s) { return std::exchange(s.text_color, color); });
 }
 
 COLORREF GetTextColor(HDC dc) {
@@ -231,9 +232,8 @@ COLORREF GetTextColor(HDC dc) {
 }
 
 COLORREF SetBkColor(HDC dc, COLORREF color) {
-    return with_state(dc, CLR_INVALID, [&](gdi::DcState& s) {
-        return std::exchange(s.background_color, color);
-    });
+    return with_state(dc, CLR_INVALID,
+                      [&](gdi::DcState& s) { return std::exchange(s.background_color, color); });
 }
 
 COLORREF GetBkColor(HDC dc) {
@@ -251,7 +251,8 @@ int SetBkMode(HDC hdc, int mode) {
         kernel::set_last_error(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    const auto previous = std::exchange(dc->state().background_mode, static_cast<gdi::BackgroundMode>(mode));
+    const auto previous =
+        std::exchange(dc->state().background_mode, static_cast<gdi::BackgroundMode>(mode));
     return static_cast<int>(previous);
 }
 

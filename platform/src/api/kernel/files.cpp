@@ -14,10 +14,14 @@ using namespace kivo;
 namespace {
 DWORD error_for_errno(int error) {
     switch (error) {
-    case ENOENT: return ERROR_PATH_NOT_FOUND;
-    case EACCES: return ERROR_ACCESS_DENIED;
-    case ENOTDIR: return ERROR_PATH_NOT_FOUND;
-    default: return ERROR_INVALID_PARAMETER;
+    case ENOENT:
+        return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+        return ERROR_ACCESS_DENIED;
+    case ENOTDIR:
+        return ERROR_PATH_NOT_FOUND;
+    default:
+        return ERROR_INVALID_PARAMETER;
     }
 }
 } // namespace

@@ -1,6 +1,6 @@
 // Threads and the last error.
-#include "core/kernel/last_error.h"
 #include "core/kernel/threads.h"
+#include "core/kernel/last_error.h"
 #include "platform/kernel.h"
 
 using namespace kivo;
@@ -77,6 +77,10 @@ DWORD GetCurrentThreadId() {
     return kernel::current_thread_id();
 }
 
-DWORD GetLastError() { return kernel::last_error(); }
+DWORD GetLastError() {
+    return kernel::last_error();
+}
 
-void SetLastError(DWORD error) { kernel::set_last_error(error); }
+void SetLastError(DWORD error) {
+    kernel::set_last_error(error);
+}

@@ -38,8 +38,8 @@ BOOL MapDialogRect(HWND dialog, LPRECT rect) {
         return FALSE;
     }
     const auto units = wm::look::base_units_of(design->font.get());
-    const Rect mapped = wm::look::dialog_units_to_pixels(units, rect->left, rect->top,
-                                                         rect->right - rect->left, rect->bottom - rect->top);
+    const Rect mapped = wm::look::dialog_units_to_pixels(
+        units, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
     *rect = to_RECT(mapped);
     return TRUE;
 }

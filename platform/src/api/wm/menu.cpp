@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/wm/menus.h"
 #include "core/wm/resource_table.h"
 
@@ -13,7 +13,9 @@ using api::value_of;
 
 namespace {
 
-std::uintptr_t menu_value(HMENU menu) { return from_handle(menu); }
+std::uintptr_t menu_value(HMENU menu) {
+    return from_handle(menu);
+}
 
 bool valid_menu(HMENU menu) {
     if (wm::is_menu(menu_value(menu))) return true;
@@ -67,15 +69,14 @@ BOOL DeleteMenu(HMENU menu, UINT position, UINT flags) {
     kernel::checkpoint();
     if (!valid_menu(menu)) return FALSE;
     return wm::remove_item(menu_value(menu), position, (flags & MF_BYPOSITION) != 0, true) ? TRUE
-                                                                                          : FALSE;
+                                                                                           : FALSE;
 }
 
 BOOL RemoveMenu(HMENU menu, UINT position, UINT flags) {
     kernel::checkpoint();
     if (!valid_menu(menu)) return FALSE;
-    return wm::remove_item(menu_value(menu), position, (flags & MF_BYPOSITION) != 0, false)
-               ? TRUE
-               : FALSE;
+    return wm::remove_item(menu_value(menu), position, (flags & MF_BYPOSITION) != 0, false) ? TRUE
+                                                                                            : FALSE;
 }
 
 int GetMenuItemCount(HMENU menu) {

@@ -11,7 +11,7 @@ using api::value_of;
 namespace {
 
 void to_msg(const wm::Message& m, MSG* out) {
-    *out = MSG{api::hwnd_of(m.window), m.message, m.wparam, m.lparam, m.time,
+    *out = MSG{api::hwnd_of(m.window),       m.message, m.wparam, m.lparam, m.time,
                POINT{m.cursor.x, m.cursor.y}};
 }
 
@@ -31,8 +31,8 @@ BOOL GetMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max) {
         fail(ERROR_INVALID_WINDOW_HANDLE);
         return -1;
     }
-    auto m = wm::retrieve(filter_of(window, filter_min, filter_max), wm::Removal::remove,
-                          wm::Wait::yes);
+    auto m =
+        wm::retrieve(filter_of(window, filter_min, filter_max), wm::Removal::remove, wm::Wait::yes);
     to_msg(*m, message);
     return m->message == WM_QUIT ? FALSE : TRUE;
 }
@@ -47,9 +47,9 @@ BOOL PeekMessageA(LPMSG message, HWND window, UINT filter_min, UINT filter_max, 
         fail(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    auto m = wm::retrieve(filter_of(window, filter_min, filter_max),
-                          (remove & PM_REMOVE) ? wm::Removal::remove : wm::Removal::keep,
-                          wm::Wait::no);
+    auto m =
+        wm::retrieve(filter_of(window, filter_min, filter_max),
+                     (remove & PM_REMOVE) ? wm::Removal::remove : wm::Removal::keep, wm::Wait::no);
     if (!m) return FALSE;
     to_msg(*m, message);
     return TRUE;
@@ -150,8 +150,8 @@ LONG GetMessageTime() {
 UINT_PTR SetTimer(HWND window, UINT_PTR id, UINT elapse_ms, TIMERPROC procedure) {
     kernel::checkpoint();
     if (window && !api::window_or_fail(window)) return 0;
-    UINT_PTR result = wm::set_timer(value_of(window), id, elapse_ms,
-                                    reinterpret_cast<void*>(procedure));
+    UINT_PTR result =
+        wm::set_timer(value_of(window), id, elapse_ms, reinterpret_cast<void*>(procedure));
     if (result == 0) fail(ERROR_INVALID_WINDOW_HANDLE);
     return result;
 }

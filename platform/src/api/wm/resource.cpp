@@ -20,13 +20,14 @@ void RegisterMenuResource(LPCSTR name, std::vector<MenuResourceItem> items) {
 }
 
 void RegisterDialogResource(LPCSTR name, DialogResource dialog) {
-    if (auto parsed = wm::parse_resource_name(name)) wm::register_dialog(*parsed, std::move(dialog));
+    if (auto parsed = wm::parse_resource_name(name))
+        wm::register_dialog(*parsed, std::move(dialog));
 }
 
 void RegisterIconResource(LPCSTR name, IconResource icon) {
     if (icon.width <= 0 || icon.height <= 0 || icon.width > 256 || icon.height > 256) return;
-    if (!icon.pixels.empty() &&
-        icon.pixels.size() != static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height))
+    if (!icon.pixels.empty() && icon.pixels.size() != static_cast<std::size_t>(icon.width) *
+                                                          static_cast<std::size_t>(icon.height))
         return;
     if (auto parsed = wm::parse_resource_name(name)) wm::register_icon(*parsed, std::move(icon));
 }

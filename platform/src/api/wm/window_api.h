@@ -14,10 +14,16 @@
 
 namespace kivo::api {
 
-inline std::uintptr_t value_of(HWND window) { return from_handle(window); }
-inline HWND hwnd_of(std::uintptr_t value) { return to_handle<HWND>(value); }
+inline std::uintptr_t value_of(HWND window) {
+    return from_handle(window);
+}
+inline HWND hwnd_of(std::uintptr_t value) {
+    return to_handle<HWND>(value);
+}
 
-inline void fail(DWORD error) { kernel::set_last_error(error); }
+inline void fail(DWORD error) {
+    kernel::set_last_error(error);
+}
 
 // The window's record, or nullopt with ERROR_INVALID_WINDOW_HANDLE.
 std::optional<wm::Window> window_or_fail(HWND window);

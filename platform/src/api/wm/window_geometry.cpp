@@ -53,8 +53,7 @@ BOOL ScreenToClient(HWND window, LPPOINT point) {
     return TRUE;
 }
 
-BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND window, HWND insert_after, int x, int y, int width, int height, UINT flags) {
     kernel::checkpoint();
     auto record = api::window_or_fail(window);
     if (!record) return FALSE;
@@ -103,35 +102,55 @@ int GetSystemMetrics(int index) {
     using wm::Metrics;
     const Size screen = Display::instance().screen_size();
     switch (index) {
-    case SM_CXSCREEN: return screen.width;
-    case SM_CYSCREEN: return screen.height;
-    case SM_CXFULLSCREEN: return screen.width;
-    case SM_CYFULLSCREEN: return screen.height - Metrics::caption_height;
+    case SM_CXSCREEN:
+        return screen.width;
+    case SM_CYSCREEN:
+        return screen.height;
+    case SM_CXFULLSCREEN:
+        return screen.width;
+    case SM_CYFULLSCREEN:
+        return screen.height - Metrics::caption_height;
     case SM_CXVSCROLL:
-    case SM_CYHSCROLL: return Metrics::scroll_bar_size;
-    case SM_CYCAPTION: return Metrics::caption_height;
+    case SM_CYHSCROLL:
+        return Metrics::scroll_bar_size;
+    case SM_CYCAPTION:
+        return Metrics::caption_height;
     case SM_CXBORDER:
-    case SM_CYBORDER: return Metrics::border;
+    case SM_CYBORDER:
+        return Metrics::border;
     case SM_CXDLGFRAME:
-    case SM_CYDLGFRAME: return Metrics::dialog_frame;
+    case SM_CYDLGFRAME:
+        return Metrics::dialog_frame;
     case SM_CXFRAME:
-    case SM_CYFRAME: return Metrics::sizing_frame;
+    case SM_CYFRAME:
+        return Metrics::sizing_frame;
     case SM_CXICON:
     case SM_CYICON:
     case SM_CXCURSOR:
-    case SM_CYCURSOR: return Metrics::icon_size;
+    case SM_CYCURSOR:
+        return Metrics::icon_size;
     case SM_CXSMICON:
-    case SM_CYSMICON: return Metrics::small_icon_size;
-    case SM_CYMENU: return Metrics::menu_bar_height;
-    case SM_CXSIZE: return Metrics::size_box_width;
-    case SM_CYSIZE: return Metrics::size_box_height;
+    case SM_CYSMICON:
+        return Metrics::small_icon_size;
+    case SM_CYMENU:
+        return Metrics::menu_bar_height;
+    case SM_CXSIZE:
+        return Metrics::size_box_width;
+    case SM_CYSIZE:
+        return Metrics::size_box_height;
     case SM_CXMIN:
-    case SM_CXMINTRACK: return Metrics::min_track_width;
+    case SM_CXMINTRACK:
+        return Metrics::min_track_width;
     case SM_CYMIN:
-    case SM_CYMINTRACK: return Metrics::min_track_height;
-    case SM_CXMAXTRACK: return screen.width + 2 * (Metrics::border + Metrics::sizing_frame);
-    case SM_CYMAXTRACK: return screen.height + 2 * (Metrics::border + Metrics::sizing_frame);
-    case SM_CMOUSEBUTTONS: return 3;
-    default: return 0;
+    case SM_CYMINTRACK:
+        return Metrics::min_track_height;
+    case SM_CXMAXTRACK:
+        return screen.width + 2 * (Metrics::border + Metrics::sizing_frame);
+    case SM_CYMAXTRACK:
+        return screen.height + 2 * (Metrics::border + Metrics::sizing_frame);
+    case SM_CMOUSEBUTTONS:
+        return 3;
+    default:
+        return 0;
     }
 }

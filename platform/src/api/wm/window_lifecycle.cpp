@@ -45,7 +45,8 @@ bool menu_of_class(const wm::WindowClass& window_class, HMENU& menu) {
     if (window_class.menu_name.empty() || menu) return true;
     auto name = wm::parse_resource_name(window_class.menu_name.c_str());
     if (!name) return true;
-    if (auto items = wm::find_menu_resource(*name)) menu = to_handle<HMENU>(wm::build_menu(*items, false));
+    if (auto items = wm::find_menu_resource(*name))
+        menu = to_handle<HMENU>(wm::build_menu(*items, false));
     return true;
 }
 
@@ -114,9 +115,18 @@ HWND CreateWindowExA(DWORD ex_style, LPCSTR class_name, LPCSTR window_name, DWOR
     fill_min_max(min_max, record->layout());
     SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&min_max));
 
-    CREATESTRUCTA create{parameter,           instance,        menu,         parent,
-                         record->frame.height, record->frame.width, record->frame.y, record->frame.x,
-                         static_cast<LONG>(style), window_name, class_name, ex_style};
+    CREATESTRUCTA create{parameter,
+                         instance,
+                         menu,
+                         parent,
+                         record->frame.height,
+                         record->frame.width,
+                         record->frame.y,
+                         record->frame.x,
+                         static_cast<LONG>(style),
+                         window_name,
+                         class_name,
+                         ex_style};
     if (!SendMessageA(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         SendMessageA(window, WM_NCDESTROY, 0, 0);
         wm::remove_window(created.window);
@@ -155,21 +165,20 @@ BOOL DestroyWindow(HWND window) {
     SendMessageA(window, WM_DESTROY, 0, 0);
     SendMessageA(window, WM_NCDESTROY, 0, 0);
     // The window's menu goes with it.
-    if (auto last = wm::snapshot(value_of(window)); last && last->menu) wm::destroy_menu(last->menu);
+    if (auto last = wm::snapshot(value_of(window)); last && last->menu)
+        wm::destroy_menu(last->menu);
     wm::remove_window(value_of(window));
     return TRUE;
 }
 
 BOOL IsWindow(HWND window) {
     kernel::checkpoint();
-    auto record = wm::snapshot(value_of(window));
-    return record ? TRUE : FALSE;
+    return wm::window_exists(value_of(window)) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window) {
     kernel::checkpoint();
-    auto record = wm::snapshot(value_of(window));
-    return record && record->visible ? TRUE : FALSE;
+    return wm::window_visible(value_of(window)) ? TRUE : FALSE;
 }
 
 BOOL IsWindowEnabled(HWND window) {

@@ -46,10 +46,9 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->hdc = dc;
     paint->rcPaint = to_RECT(area);
     // fErase tells the procedure that the background still needs erasing.
-    if (update && update->erase) paint->fErase = SendMessageA(window, WM_ERASEBKGND,
-                                                              reinterpret_cast<WPARAM>(dc), 0)
-                                                     ? FALSE
-                                                     : TRUE;
+    if (update && update->erase)
+        paint->fErase =
+            SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
 }
 

@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/wm/window_manager.h"
 
 using namespace kivo;
@@ -14,7 +14,7 @@ BOOL SetWindowTextA(HWND window, LPCSTR text) {
     kernel::checkpoint();
     if (!api::window_or_fail(window)) return FALSE;
     return SendMessageA(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : "")) ? TRUE
-                                                                                            : FALSE;
+                                                                                           : FALSE;
 }
 
 int GetWindowTextA(HWND window, LPSTR buffer, int buffer_length) {
@@ -40,17 +40,24 @@ LONG GetWindowLongA(HWND window, int index) {
     auto record = api::window_or_fail(window);
     if (!record) return 0;
     switch (index) {
-    case GWL_STYLE: return static_cast<LONG>(record->style);
-    case GWL_EXSTYLE: return static_cast<LONG>(record->ex_style);
-    case GWL_USERDATA: return static_cast<LONG>(record->user_data);
-    case GWL_ID: return 0;
+    case GWL_STYLE:
+        return static_cast<LONG>(record->style);
+    case GWL_EXSTYLE:
+        return static_cast<LONG>(record->ex_style);
+    case GWL_USERDATA:
+        return static_cast<LONG>(record->user_data);
+    case GWL_ID:
+        return 0;
     // Pointers do not fit the 32-bit value on this system; the handles are table values
     // that do fit when they are small, which the instance's and the owner's are not
     // guaranteed to be, so those two are refused rather than cut.
     case GWL_WNDPROC:
     case GWL_HINSTANCE:
-    case GWL_HWNDPARENT: fail(ERROR_INVALID_PARAMETER); return 0;
-    default: break;
+    case GWL_HWNDPARENT:
+        fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    default:
+        break;
     }
     auto extra = wm::read_extra(value_of(window), index);
     if (!extra) {
@@ -81,8 +88,11 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     case GWL_WNDPROC:
     case GWL_HINSTANCE:
     case GWL_HWNDPARENT:
-    case GWL_ID: fail(ERROR_INVALID_PARAMETER); return 0;
-    default: break;
+    case GWL_ID:
+        fail(ERROR_INVALID_PARAMETER);
+        return 0;
+    default:
+        break;
     }
     auto old = wm::write_extra(value_of(window), index, value);
     if (!old) {

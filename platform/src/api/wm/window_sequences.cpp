@@ -1,7 +1,7 @@
 // The message sequences of position changes, shared by SetWindowPos, MoveWindow,
 // ShowWindow and DestroyWindow.
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/wm/activation.h"
 #include "core/wm/message_ids.h"
 #include "core/wm/messaging.h"
@@ -19,13 +19,20 @@ std::optional<wm::Window> window_or_fail(HWND window) {
 
 DWORD error_code(wm::WmError error) {
     switch (error) {
-    case wm::WmError::none: return ERROR_SUCCESS;
-    case wm::WmError::bad_parameter: return ERROR_INVALID_PARAMETER;
-    case wm::WmError::class_exists: return ERROR_CLASS_ALREADY_EXISTS;
-    case wm::WmError::no_such_class: return ERROR_CANNOT_FIND_WND_CLASS;
-    case wm::WmError::bad_window: return ERROR_INVALID_WINDOW_HANDLE;
-    case wm::WmError::bad_menu: return ERROR_INVALID_MENU_HANDLE;
-    case wm::WmError::other_thread: return ERROR_ACCESS_DENIED;
+    case wm::WmError::none:
+        return ERROR_SUCCESS;
+    case wm::WmError::bad_parameter:
+        return ERROR_INVALID_PARAMETER;
+    case wm::WmError::class_exists:
+        return ERROR_CLASS_ALREADY_EXISTS;
+    case wm::WmError::no_such_class:
+        return ERROR_CANNOT_FIND_WND_CLASS;
+    case wm::WmError::bad_window:
+        return ERROR_INVALID_WINDOW_HANDLE;
+    case wm::WmError::bad_menu:
+        return ERROR_INVALID_MENU_HANDLE;
+    case wm::WmError::other_thread:
+        return ERROR_ACCESS_DENIED;
     }
     return ERROR_INVALID_PARAMETER;
 }
@@ -61,11 +68,16 @@ BOOL change_position(HWND window, HWND insert_after, int x, int y, int width, in
     }
     auto change = wm::set_frame(value_of(window), frame);
     if (!(pos.flags & SWP_NOZORDER)) {
-        if (pos.hwndInsertAfter == HWND_TOPMOST) wm::place_on_top(value_of(window), true);
-        else if (pos.hwndInsertAfter == HWND_NOTOPMOST) wm::place_on_top(value_of(window), false);
-        else if (pos.hwndInsertAfter == HWND_TOP) wm::place_on_top(value_of(window), std::nullopt);
-        else if (pos.hwndInsertAfter == HWND_BOTTOM) wm::place_below(value_of(window), 0);
-        else wm::place_below(value_of(window), value_of(pos.hwndInsertAfter));
+        if (pos.hwndInsertAfter == HWND_TOPMOST)
+            wm::place_on_top(value_of(window), true);
+        else if (pos.hwndInsertAfter == HWND_NOTOPMOST)
+            wm::place_on_top(value_of(window), false);
+        else if (pos.hwndInsertAfter == HWND_TOP)
+            wm::place_on_top(value_of(window), std::nullopt);
+        else if (pos.hwndInsertAfter == HWND_BOTTOM)
+            wm::place_below(value_of(window), 0);
+        else
+            wm::place_below(value_of(window), value_of(pos.hwndInsertAfter));
     }
     const bool was_visible = before->visible;
     if (pos.flags & SWP_SHOWWINDOW) wm::set_visible(value_of(window), true);

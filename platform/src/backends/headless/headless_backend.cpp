@@ -5,7 +5,9 @@
 
 namespace kivo {
 
-std::unique_ptr<Backend> create_backend() { return std::make_unique<headless::HeadlessBackend>(); }
+std::unique_ptr<Backend> create_backend() {
+    return std::make_unique<headless::HeadlessBackend>();
+}
 
 namespace headless {
 
@@ -15,7 +17,9 @@ BackendCapabilities HeadlessBackend::capabilities() const {
     return {.shows_windows = false, .virtual_clock_allowed = true};
 }
 
-Size HeadlessBackend::desktop_size() const { return headless::desktop_size; }
+Size HeadlessBackend::desktop_size() const {
+    return headless::desktop_size;
+}
 
 std::uint32_t HeadlessBackend::now_ms() {
     auto elapsed = std::chrono::steady_clock::now() - m_start;
@@ -26,8 +30,10 @@ std::uint32_t HeadlessBackend::now_ms() {
 void HeadlessBackend::wait_for_events(int timeout_ms) {
     std::unique_lock lock(m_mutex);
     auto woken = [&] { return m_wake_pending; };
-    if (timeout_ms < 0) m_woken.wait(lock, woken);
-    else m_woken.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
+    if (timeout_ms < 0)
+        m_woken.wait(lock, woken);
+    else
+        m_woken.wait_for(lock, std::chrono::milliseconds(timeout_ms), woken);
     m_wake_pending = false;
 }
 
@@ -45,12 +51,19 @@ void HeadlessBackend::show_full_screen(const PixelView& view) {
         m_frame.reset();
         return;
     }
-    Frame frame{view.format, view.width, view.height, {}};
-    const std::size_t row_bytes = static_cast<std::size_t>(view.width) * view.format.bytes_per_pixel();
+    // The frame shown last gives its memory to the next one: a show of the same size neither
+    // allocates nor clears, it only copies.
+    if (!m_frame) m_frame.emplace();
+    Frame& frame = *m_frame;
+    frame.format = view.format;
+    frame.width = view.width;
+    frame.height = view.height;
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(view.width) * view.format.bytes_per_pixel();
     frame.pixels.resize(row_bytes * static_cast<std::size_t>(view.height));
     for (int y = 0; y < view.height; ++y)
-        std::memcpy(frame.pixels.data() + row_bytes * static_cast<std::size_t>(y), view.row(y), row_bytes);
-    m_frame = std::move(frame);
+        std::memcpy(frame.pixels.data() + row_bytes * static_cast<std::size_t>(y), view.row(y),
+                    row_bytes);
 }
 
 std::optional<Frame> HeadlessBackend::last_full_screen_frame() const {
@@ -58,7 +71,9 @@ std::optional<Frame> HeadlessBackend::last_full_screen_frame() const {
     return m_frame;
 }
 
-HeadlessBackend* headless_backend() { return dynamic_cast<HeadlessBackend*>(&backend()); }
+HeadlessBackend* headless_backend() {
+    return dynamic_cast<HeadlessBackend*>(&backend());
+}
 
 } // namespace headless
 } // namespace kivo

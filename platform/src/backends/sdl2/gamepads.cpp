@@ -32,11 +32,16 @@ joystick::Reading read_controller(SDL_GameController* pad) {
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_UP) != 0,
                     SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_DPAD_DOWN) != 0);
     constexpr SDL_GameControllerButton buttons[] = {
-        SDL_CONTROLLER_BUTTON_A,          SDL_CONTROLLER_BUTTON_B,
-        SDL_CONTROLLER_BUTTON_X,          SDL_CONTROLLER_BUTTON_Y,
-        SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-        SDL_CONTROLLER_BUTTON_BACK,       SDL_CONTROLLER_BUTTON_START,
-        SDL_CONTROLLER_BUTTON_LEFTSTICK,  SDL_CONTROLLER_BUTTON_RIGHTSTICK,
+        SDL_CONTROLLER_BUTTON_A,
+        SDL_CONTROLLER_BUTTON_B,
+        SDL_CONTROLLER_BUTTON_X,
+        SDL_CONTROLLER_BUTTON_Y,
+        SDL_CONTROLLER_BUTTON_LEFTSHOULDER,
+        SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
+        SDL_CONTROLLER_BUTTON_BACK,
+        SDL_CONTROLLER_BUTTON_START,
+        SDL_CONTROLLER_BUTTON_LEFTSTICK,
+        SDL_CONTROLLER_BUTTON_RIGHTSTICK,
     };
     for (std::size_t bit = 0; bit < std::size(buttons); ++bit)
         if (SDL_GameControllerGetButton(pad, buttons[bit])) reading.buttons |= 1u << bit;
@@ -110,8 +115,10 @@ void Gamepads::report_changes() {
 }
 
 void Gamepads::close(const Device& device) {
-    if (device.controller) SDL_GameControllerClose(device.controller);
-    else SDL_JoystickClose(device.joystick);
+    if (device.controller)
+        SDL_GameControllerClose(device.controller);
+    else
+        SDL_JoystickClose(device.joystick);
 }
 
 joystick::Reading Gamepads::read(const Device& device) {

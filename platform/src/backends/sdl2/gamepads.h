@@ -4,8 +4,8 @@
 //
 // A game controller (a device SDL has a mapping for) reads: X and Y from the left stick,
 // overridden by the D-pad while it is held; Z from the triggers (centred when neither is
-// pulled, down to 0 with the left one, up to 65535 with the right one); buttons A, B, X, Y, left and right
-// shoulder, back, start, left and right stick as bits 0 to 9. A plain joystick reads its
+// pulled, down to 0 with the left one, up to 65535 with the right one); buttons A, B, X, Y, left
+// and right shoulder, back, start, left and right stick as bits 0 to 9. A plain joystick reads its
 // axes 0, 1 and 2 as X, Y and Z, its first hat as an override of X and Y, and its first 32
 // buttons as bits 0 to 31.
 // LIMITATIONS: no rumble, no second stick for programs (joyGetPos has X, Y and Z only),

@@ -55,13 +55,20 @@ std::optional<int> function_key(SDL_Scancode scancode) {
 // Bit of a modifier side in ModifierSides, or -1.
 int side_bit(SDL_Scancode scancode) {
     switch (scancode) {
-    case SDL_SCANCODE_LSHIFT: return 0;
-    case SDL_SCANCODE_RSHIFT: return 1;
-    case SDL_SCANCODE_LCTRL: return 2;
-    case SDL_SCANCODE_RCTRL: return 3;
-    case SDL_SCANCODE_LALT: return 4;
-    case SDL_SCANCODE_RALT: return 5;
-    default: return -1;
+    case SDL_SCANCODE_LSHIFT:
+        return 0;
+    case SDL_SCANCODE_RSHIFT:
+        return 1;
+    case SDL_SCANCODE_LCTRL:
+        return 2;
+    case SDL_SCANCODE_RCTRL:
+        return 3;
+    case SDL_SCANCODE_LALT:
+        return 4;
+    case SDL_SCANCODE_RALT:
+        return 5;
+    default:
+        return -1;
     }
 }
 
@@ -87,8 +94,10 @@ bool ModifierSides::changes(SDL_Scancode scancode, bool down) {
     if (bit < 0) return true;
     const unsigned pair = 3u << (bit & ~1);
     const bool was_down = (m_down & pair) != 0;
-    if (down) m_down |= 1u << bit;
-    else m_down &= ~(1u << bit);
+    if (down)
+        m_down |= 1u << bit;
+    else
+        m_down &= ~(1u << bit);
     const bool is_down = (m_down & pair) != 0;
     // A repeated press of a side already down still reports, as key repeat does.
     return down ? true : was_down != is_down;

@@ -36,8 +36,10 @@ Rect letterbox(Size frame, Size output) {
     const std::int64_t tall = std::int64_t{frame.width} * output.height;
     int width = output.width;
     int height = output.height;
-    if (wide > tall) width = static_cast<int>(std::int64_t{output.height} * frame.width / frame.height);
-    else if (wide < tall) height = static_cast<int>(std::int64_t{output.width} * frame.height / frame.width);
+    if (wide > tall)
+        width = static_cast<int>(std::int64_t{output.height} * frame.width / frame.height);
+    else if (wide < tall)
+        height = static_cast<int>(std::int64_t{output.width} * frame.height / frame.width);
     return {(output.width - width) / 2, (output.height - height) / 2, width, height};
 }
 

@@ -9,7 +9,8 @@ namespace kivo::sdl2 {
 ShownWindow::ShownWindow(std::uintptr_t window, Rect frame, Kind kind, HitTester* hit_tester)
     : m_handle(window), m_kind(kind), m_hit_tester(hit_tester), m_frame(frame) {
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (kind == Kind::pop_up) flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
+    if (kind == Kind::pop_up)
+        flags |= SDL_WINDOW_POPUP_MENU | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR;
     m_window = SDL_CreateWindow("", frame.x, frame.y, std::max(frame.width, 1),
                                 std::max(frame.height, 1), flags);
     if (!m_window) return;
@@ -24,8 +25,10 @@ ShownWindow::~ShownWindow() {
 
 void ShownWindow::place(Rect frame, bool visible, bool minimized) {
     if (minimized != m_minimized) {
-        if (minimized) SDL_MinimizeWindow(m_window);
-        else SDL_RestoreWindow(m_window);
+        if (minimized)
+            SDL_MinimizeWindow(m_window);
+        else
+            SDL_RestoreWindow(m_window);
         m_minimized = minimized;
         if (minimized)
             m_minimize_asked = std::chrono::steady_clock::now();
@@ -39,13 +42,16 @@ void ShownWindow::place(Rect frame, bool visible, bool minimized) {
         }
         return;
     }
-    if (frame.x != m_frame.x || frame.y != m_frame.y) SDL_SetWindowPosition(m_window, frame.x, frame.y);
+    if (frame.x != m_frame.x || frame.y != m_frame.y)
+        SDL_SetWindowPosition(m_window, frame.x, frame.y);
     if (frame.width != m_frame.width || frame.height != m_frame.height)
         SDL_SetWindowSize(m_window, std::max(frame.width, 1), std::max(frame.height, 1));
     m_frame = frame;
     if (visible != m_visible) {
-        if (visible) SDL_ShowWindow(m_window);
-        else SDL_HideWindow(m_window);
+        if (visible)
+            SDL_ShowWindow(m_window);
+        else
+            SDL_HideWindow(m_window);
         m_visible = visible;
     }
 }

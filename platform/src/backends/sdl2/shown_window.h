@@ -82,9 +82,9 @@ class ShownWindow {
     HitTester* const m_hit_tester;
     SDL_Window* m_window = nullptr;
     std::unique_ptr<Output> m_output;
-    Size m_image_size;     // of the last picture shown
-    Rect m_unshown;        // new in the picture and not shown yet (while hidden)
-    Rect m_frame;          // the window manager's frame, screen coordinates
+    Size m_image_size; // of the last picture shown
+    Rect m_unshown;    // new in the picture and not shown yet (while hidden)
+    Rect m_frame;      // the window manager's frame, screen coordinates
     bool m_visible = false;
     bool m_minimized = false;
     std::optional<std::chrono::steady_clock::time_point> m_minimize_asked;

@@ -24,9 +24,8 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
     if (staged.size != Size{source.width, source.height}) {
         // A new size: the old picture means nothing any more, take all of the new one.
         staged.size = {source.width, source.height};
-        staged.pixels.assign(static_cast<std::size_t>(source.width) *
-                                 static_cast<std::size_t>(source.height),
-                             0);
+        staged.pixels.assign(
+            static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height), 0);
         part = whole;
     }
     part = part.intersected(whole);
@@ -77,8 +76,10 @@ std::vector<WindowUpdate> StagedImages::take_window_updates() {
             updates.push_back(entry.update);
             entry.update_pending = false;
         }
-        if (entry.update.destroyed) it = m_windows.erase(it);
-        else ++it;
+        if (entry.update.destroyed)
+            it = m_windows.erase(it);
+        else
+            ++it;
     }
     return updates;
 }

@@ -13,7 +13,9 @@ namespace {
 constexpr int lead_count = (0x9F - 0x81 + 1) + (0xFC - 0xE0 + 1);
 constexpr int trail_count = 0xFC - 0x40 + 1;
 
-constexpr int lead_index(std::uint8_t lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31; }
+constexpr int lead_index(std::uint8_t lead) {
+    return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+}
 constexpr std::uint8_t lead_byte(int index) {
     return static_cast<std::uint8_t>(index < 31 ? 0x81 + index : 0xE0 + index - 31);
 }
@@ -36,7 +38,8 @@ struct Converter {
         char* in_ptr = const_cast<char*>(in);
         char* out_ptr = out;
         std::size_t in_left = in_size, out_left = out_size;
-        if (iconv(descriptor, &in_ptr, &in_left, &out_ptr, &out_left) == static_cast<std::size_t>(-1) ||
+        if (iconv(descriptor, &in_ptr, &in_left, &out_ptr, &out_left) ==
+                static_cast<std::size_t>(-1) ||
             in_left != 0)
             return -1;
         return static_cast<int>(out_size - out_left);
@@ -57,10 +60,14 @@ struct DecodeTables {
 
 // Fills the tables with what holds without the C library's converter.
 void fill_fallback(DecodeTables& tables) {
-    for (int b = 0; b < 256; ++b) tables.single[b] = replacement_character;
-    for (int b = 0; b < 0x80; ++b) tables.single[b] = static_cast<char32_t>(b);
-    for (int b = 0xA1; b <= 0xDF; ++b) tables.single[b] = U'\uFF61' + static_cast<char32_t>(b - 0xA1);
-    for (auto& row : tables.pairs) row.fill(static_cast<char16_t>(replacement_character));
+    for (int b = 0; b < 256; ++b)
+        tables.single[b] = replacement_character;
+    for (int b = 0; b < 0x80; ++b)
+        tables.single[b] = static_cast<char32_t>(b);
+    for (int b = 0xA1; b <= 0xDF; ++b)
+        tables.single[b] = U'\uFF61' + static_cast<char32_t>(b - 0xA1);
+    for (auto& row : tables.pairs)
+        row.fill(static_cast<char16_t>(replacement_character));
 }
 
 bool fill_from_converter(DecodeTables& tables) {
@@ -75,7 +82,8 @@ bool fill_from_converter(DecodeTables& tables) {
     }
     for (int lead = 0; lead < lead_count; ++lead) {
         for (int trail = 0; trail < trail_count; ++trail) {
-            const char in[2] = {static_cast<char>(lead_byte(lead)), static_cast<char>(0x40 + trail)};
+            const char in[2] = {static_cast<char>(lead_byte(lead)),
+                                static_cast<char>(0x40 + trail)};
             char32_t code_point = replacement_character;
             if (converter.convert(in, 2, out, sizeof out) == 4) code_point = read_utf32le(out);
             // Every character of the code page lies in the basic plane.
@@ -108,10 +116,12 @@ void fill_encode_from_decode(const DecodeTables& tables, EncodeTable& encode) {
         for (int trail = trail_count - 1; trail >= 0; --trail) {
             const char16_t code_point = tables.pairs[lead][trail];
             if (code_point != replacement_character)
-                encode[code_point] = static_cast<std::uint16_t>(lead_byte(lead) << 8 | (0x40 + trail));
+                encode[code_point] =
+                    static_cast<std::uint16_t>(lead_byte(lead) << 8 | (0x40 + trail));
         }
     for (int b = 255; b > 0; --b)
-        if (tables.single[b] != replacement_character) encode[tables.single[b]] = static_cast<std::uint16_t>(b);
+        if (tables.single[b] != replacement_character)
+            encode[tables.single[b]] = static_cast<std::uint16_t>(b);
 }
 
 // Asks the converter for every code point of the basic plane, which brings in its choice
@@ -123,7 +133,8 @@ void fill_encode_from_converter(EncodeTable& encode) {
     char in[4], out[8];
     for (char32_t code_point = 1; code_point <= 0xFFFF; ++code_point) {
         if (code_point >= 0xD800 && code_point <= 0xDFFF) continue;
-        for (int i = 0; i < 4; ++i) in[i] = static_cast<char>((code_point >> (8 * i)) & 0xFF);
+        for (int i = 0; i < 4; ++i)
+            in[i] = static_cast<char>((code_point >> (8 * i)) & 0xFF);
         const int written = converter.convert(in, 4, out, sizeof out);
         if (written == 1) {
             encode[code_point] = static_cast<std::uint8_t>(out[0]);
@@ -172,14 +183,17 @@ Utf8Decoded decode_utf8(std::string_view text) {
         if ((byte(i) & 0xC0) != 0x80) return {0, 1, false};
         code_point = code_point << 6 | (byte(i) & 0x3F);
     }
-    if (code_point < minimum || code_point > 0x10FFFF || (code_point >= 0xD800 && code_point <= 0xDFFF))
+    if (code_point < minimum || code_point > 0x10FFFF ||
+        (code_point >= 0xD800 && code_point <= 0xDFFF))
         return {0, 1, false};
     return {code_point, length, true};
 }
 
 } // namespace
 
-bool has_full_mapping() { return decode_tables().full; }
+bool has_full_mapping() {
+    return decode_tables().full;
+}
 
 Decoded decode_next(std::string_view bytes) {
     const DecodeTables& tables = decode_tables();
@@ -224,7 +238,8 @@ std::string from_utf8(std::string_view utf8) {
             out.push_back('\0');
             continue;
         }
-        const std::uint16_t code = decoded.valid && decoded.code_point <= 0xFFFF ? table[decoded.code_point] : 0;
+        const std::uint16_t code =
+            decoded.valid && decoded.code_point <= 0xFFFF ? table[decoded.code_point] : 0;
         if (code == 0) {
             out.push_back('?');
         } else if (code > 0xFF) {

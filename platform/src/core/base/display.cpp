@@ -8,10 +8,14 @@ namespace kivo {
 
 PixelFormat display_format_for_depth(int bits_per_pixel, bool rgb555_at_16) {
     switch (bits_per_pixel) {
-    case 8: return formats::indexed8;
-    case 16: return rgb555_at_16 ? formats::rgb555 : formats::rgb565;
-    case 24: return formats::bgr24;
-    default: return formats::xrgb8888;
+    case 8:
+        return formats::indexed8;
+    case 16:
+        return rgb555_at_16 ? formats::rgb555 : formats::rgb565;
+    case 24:
+        return formats::bgr24;
+    default:
+        return formats::xrgb8888;
     }
 }
 
@@ -55,8 +59,13 @@ bool Display::set_mode(const DisplayMode& mode) {
     std::lock_guard lock(m_mutex);
     if (mode.width <= 0 || mode.height <= 0 || refused(mode)) return false;
     switch (mode.bits_per_pixel) {
-    case 8: case 16: case 24: case 32: break;
-    default: return false;
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return false;
     }
     m_mode = mode;
     return true;

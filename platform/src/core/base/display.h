@@ -47,8 +47,8 @@ class Display {
     std::optional<DisplayMode> current_mode() const;
 
     // Test controls.
-    void refuse_mode(const DisplayMode& mode);  // exact mode
-    void refuse_depth(int bits_per_pixel);      // any size at this depth
+    void refuse_mode(const DisplayMode& mode); // exact mode
+    void refuse_depth(int bits_per_pixel);     // any size at this depth
     void use_rgb555_at_16(bool on);
     void reset_refusals();
 

@@ -72,7 +72,11 @@ constexpr Rect clip_box(std::int64_t x, std::int64_t y, std::int64_t w, std::int
                             static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom));
 }
 
-constexpr Rect to_rect(const RECT& r) { return Rect::from_edges(r.left, r.top, r.right, r.bottom); }
-constexpr RECT to_RECT(const Rect& r) { return {r.left(), r.top(), r.right(), r.bottom()}; }
+constexpr Rect to_rect(const RECT& r) {
+    return Rect::from_edges(r.left, r.top, r.right, r.bottom);
+}
+constexpr RECT to_RECT(const Rect& r) {
+    return {r.left(), r.top(), r.right(), r.bottom()};
+}
 
 } // namespace kivo

@@ -81,10 +81,11 @@ template <typename T> class HandleTable {
         {
             std::lock_guard lock(m_mutex);
             for (std::uint32_t i = 0; i < m_slots.size(); ++i)
-                if (m_slots[i].object) live.emplace_back(encode(i, m_slots[i].generation),
-                                                         m_slots[i].object);
+                if (m_slots[i].object)
+                    live.emplace_back(encode(i, m_slots[i].generation), m_slots[i].object);
         }
-        for (auto& [value, object] : live) f(value, object);
+        for (auto& [value, object] : live)
+            f(value, object);
     }
 
   private:

@@ -115,7 +115,10 @@ DecodeResult decode_bmp(std::span<const std::uint8_t> bytes, const DecodeLimits&
     if (!result.ok()) return result;
     DecodedBitmap& image = result.image;
     image.bits.assign(image.row_bytes * static_cast<std::size_t>(image.height), 0);
-    image.complete = decode_bmp_rows(bytes, image, image.bits);
+    if (!decode_bmp_rows(bytes, image, image.bits)) {
+        result.error = DecodeError::truncated_pixels;
+        result.image = DecodedBitmap{};
+    }
     return result;
 }
 
@@ -145,6 +148,8 @@ const char* to_string(DecodeError error) {
         return "bad bit-field masks";
     case DecodeError::bad_offset:
         return "bad pixel data offset";
+    case DecodeError::truncated_pixels:
+        return "truncated pixel data";
     }
     return "unknown error";
 }

@@ -2,8 +2,9 @@
 //
 // A BMP file is outside input. Every size, offset and count is checked against the file and
 // against `limits` before anything is allocated or read; a file whose headers lie is refused.
-// Pixel data that ends early (a cut-off file, an RLE stream without its end mark) is read as
-// far as it goes, and the rest of the image stays index 0 or black.
+// So is a file whose pixel data ends before the picture does (a cut-off file, an RLE stream
+// that runs out before its end-of-bitmap mark): half a picture is a damaged one. An RLE
+// stream that reaches its end mark early is whole; the pixels it never reached stay index 0.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +20,9 @@ DecodeResult decode_bmp(std::span<const std::uint8_t> file, const DecodeLimits& 
 // that the pixels are never held twice. describe_bmp checks the headers and reads the palette;
 // the image's `bits` stay empty. decode_bmp_rows then decodes the same file's pixels into
 // `rows`: zero-filled memory of description.row_bytes * description.height bytes. It returns
-// whether the pixel data was complete, and false without writing when `file` or `rows` do
-// not match `description`.
+// whether the pixel data was complete (when it is not, `rows` hold a part of the picture and
+// are to be thrown away), and false without writing when `file` or `rows` do not match
+// `description`.
 DecodeResult describe_bmp(std::span<const std::uint8_t> file, const DecodeLimits& limits = {});
 bool decode_bmp_rows(std::span<const std::uint8_t> file, const DecodedBitmap& description,
                      std::span<std::uint8_t> rows);

@@ -40,9 +40,6 @@ struct DecodedBitmap {
     std::vector<PaletteEntry> palette;
     std::size_t row_bytes = 0;      // bytes per row, a multiple of 4
     std::vector<std::uint8_t> bits; // height * row_bytes bytes, rows in memory order
-    // False when the pixel data ended early (a short file or an RLE stream without its end
-    // mark); pixels never written are index 0 or black.
-    bool complete = true;
 };
 
 enum class DecodeError {
@@ -58,6 +55,7 @@ enum class DecodeError {
     top_down_compressed,     // RLE files are always bottom-up
     bad_masks,               // overlapping, non-contiguous or wider than the pixel
     bad_offset,              // pixel data overlapping the headers or starting past the end
+    truncated_pixels,        // pixel data ends before the last pixel, or before the RLE end mark
 };
 
 struct DecodeResult {

@@ -16,7 +16,7 @@ namespace kivo::bmp {
 enum class RleDepth { four_bit, eight_bit };
 
 // Returns true when the stream ends with its end-of-bitmap mark or moves past the last row;
-// false when it runs out first (the pixels drawn so far stay).
+// false when it runs out first (the pixels drawn so far are then only part of the picture).
 // `rows` is zero-filled memory of image.row_bytes * image.height bytes.
 bool expand_rle(std::span<const std::uint8_t> stream, RleDepth depth, const DecodedBitmap& image,
                 std::span<std::uint8_t> rows);

@@ -9,16 +9,14 @@ namespace kivo::bmp {
 
 bool copy_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,
                std::span<std::uint8_t> rows) {
-    if (data.size() >= rows.size()) {
-        std::memcpy(rows.data(), data.data(), rows.size());
-        return true;
-    }
-    // The last row is cut: keep its whole pixels only, so no pixel shows half its bytes.
-    std::size_t count = data.size();
-    std::size_t pixel_bytes = static_cast<std::size_t>(image.format.bytes_per_pixel());
-    count -= (count % image.row_bytes) % pixel_bytes;
-    if (count) std::memcpy(rows.data(), data.data(), count);
-    return false;
+    // The last row's pixels must all be there; only the padding after them may be missing,
+    // as in the other row layouts.
+    const std::size_t row_pixel_bits = static_cast<std::size_t>(image.width) *
+                                       static_cast<std::size_t>(image.format.bits_per_pixel);
+    const std::size_t needed = rows.size() - image.row_bytes + (row_pixel_bits + 7) / 8;
+    if (data.size() < needed) return false;
+    std::memcpy(rows.data(), data.data(), std::min(data.size(), rows.size()));
+    return true;
 }
 
 bool expand_2bit_rows(std::span<const std::uint8_t> data, const DecodedBitmap& image,

@@ -1,7 +1,7 @@
 // Uncompressed pixel rows of a BMP file, moved into rows laid out as `image` describes. The
-// rows arrive zero-filled, image.row_bytes * image.height bytes; each function reads as many
-// rows (and pixels of a last partial row) as `data` holds and returns whether the data held
-// them all.
+// rows arrive zero-filled, image.row_bytes * image.height bytes; each function returns whether
+// `data` held every pixel (the last row's padding may be missing). When it did not, what was
+// written to `rows` is only part of the picture.
 #pragma once
 
 #include <cstdint>

@@ -22,7 +22,8 @@ void put(const PixelView& view, int x, int y, std::uint32_t value) {
 std::vector<std::uint32_t> read_rect(const PixelView& src, Rect from) {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < from.height; ++y)
-        for (int x = 0; x < from.width; ++x) pixels.push_back(get(src, from.x + x, from.y + y));
+        for (int x = 0; x < from.width; ++x)
+            pixels.push_back(get(src, from.x + x, from.y + y));
     return pixels;
 }
 
@@ -47,7 +48,8 @@ void copy_rect_keyed(const PixelView& dst, Point to, const PixelView& src, const
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value) {
     for (int y = area.y; y < area.bottom(); ++y)
-        for (int x = area.x; x < area.right(); ++x) put(dst, x, y, value);
+        for (int x = area.x; x < area.right(); ++x)
+            put(dst, x, y, value);
 }
 
 void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) {

@@ -53,7 +53,8 @@ Result draw_on_desktop(const Drawing& drawing, Rect desktop, std::uintptr_t clip
         windows = wm::state().z_order;
     }
     bool all_drawn = true;
-    for (std::uintptr_t window : windows) all_drawn &= draw_in_window(window, drawing, desktop);
+    for (std::uintptr_t window : windows)
+        all_drawn &= draw_in_window(window, drawing, desktop);
     return all_drawn ? Result::ok : Result::invalid_pixel_format;
 }
 

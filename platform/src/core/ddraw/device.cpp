@@ -23,7 +23,9 @@ bool is_surface_format(const PixelFormat& format) {
            format == formats::xrgb8888 || format == formats::indexed8;
 }
 
-Device::~Device() { leave_exclusive(); }
+Device::~Device() {
+    leave_exclusive();
+}
 
 CooperativeLevel Device::level() const {
     if (m_level == CooperativeLevel::exclusive && !holds_exclusive(this))
@@ -105,8 +107,10 @@ Result Device::create_surface(const SurfaceRequest& request, std::shared_ptr<Sur
         if (out && request.kind == SurfaceRequest::Kind::flipping_primary) {
             std::shared_ptr<Surface> back =
                 Surface::create(SurfaceRole::back_buffer, screen, screen_format);
-            if (!back) out.reset();
-            else out->attach_back_buffer(std::move(back));
+            if (!back)
+                out.reset();
+            else
+                out->attach_back_buffer(std::move(back));
         }
         if (out) out->show();
     }

@@ -20,8 +20,8 @@ enum class CooperativeLevel { unset, normal, exclusive };
 
 struct SurfaceRequest {
     enum class Kind { offscreen, primary, flipping_primary } kind = Kind::offscreen;
-    Size size;                          // off-screen surfaces
-    std::optional<PixelFormat> format;  // off-screen surfaces; none: the display's
+    Size size;                         // off-screen surfaces
+    std::optional<PixelFormat> format; // off-screen surfaces; none: the display's
 };
 
 class Device {

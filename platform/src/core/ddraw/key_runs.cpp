@@ -13,10 +13,12 @@ template <typename P>
 void scan_row(const P* row, int width, const SourceKey& key, std::vector<KeyRuns::Run>& out) {
     int x = 0;
     while (x < width) {
-        while (x < width && key.leaves_out(row[x])) ++x;
+        while (x < width && key.leaves_out(row[x]))
+            ++x;
         if (x == width) break;
         int start = x;
-        while (x < width && !key.leaves_out(row[x])) ++x;
+        while (x < width && !key.leaves_out(row[x]))
+            ++x;
         out.push_back({start, x});
     }
 }
@@ -26,10 +28,12 @@ void scan_row_bytes(const std::uint8_t* row, int width, int bytes, const SourceK
     int x = 0;
     auto opaque = [&](int at) { return !key.leaves_out(load_pixel(row + at * bytes, bytes)); };
     while (x < width) {
-        while (x < width && !opaque(x)) ++x;
+        while (x < width && !opaque(x))
+            ++x;
         if (x == width) break;
         int start = x;
-        while (x < width && opaque(x)) ++x;
+        while (x < width && opaque(x))
+            ++x;
         out.push_back({start, x});
     }
 }
@@ -46,9 +50,11 @@ KeyRuns KeyRuns::build(const PixelView& pixels, const SourceKey& key) {
         row.first = static_cast<std::uint32_t>(result.m_runs.size());
         const std::uint8_t* bits = pixels.row(y);
         if (bytes == 2)
-            scan_row(reinterpret_cast<const std::uint16_t*>(bits), pixels.width, key, result.m_runs);
+            scan_row(reinterpret_cast<const std::uint16_t*>(bits), pixels.width, key,
+                     result.m_runs);
         else if (bytes == 4)
-            scan_row(reinterpret_cast<const std::uint32_t*>(bits), pixels.width, key, result.m_runs);
+            scan_row(reinterpret_cast<const std::uint32_t*>(bits), pixels.width, key,
+                     result.m_runs);
         else
             scan_row_bytes(bits, pixels.width, bytes, key, result.m_runs);
         row.count = static_cast<std::uint32_t>(result.m_runs.size()) - row.first;
@@ -59,7 +65,8 @@ KeyRuns KeyRuns::build(const PixelView& pixels, const SourceKey& key) {
         }
     }
     result.m_spans.reserve(result.m_runs.size());
-    for (const Run& run : result.m_runs) result.m_spans.push_back({run.start * bytes, run.end * bytes});
+    for (const Run& run : result.m_runs)
+        result.m_spans.push_back({run.start * bytes, run.end * bytes});
     return result;
 }
 

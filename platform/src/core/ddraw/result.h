@@ -9,7 +9,7 @@ enum class Result {
     invalid_rect,
     invalid_caps,
     invalid_pixel_format,
-    surface_busy,         // locked, or its device context is out
+    surface_busy, // locked, or its device context is out
     surface_lost,
     not_locked,
     still_drawing,
@@ -28,7 +28,7 @@ enum class Result {
     implicitly_created,
     no_clipper_attached,
     no_color_key,
-    wrong_mode,           // restored after the display changed to another format or size
+    wrong_mode, // restored after the display changed to another format or size
 };
 
 } // namespace kivo::ddraw

@@ -19,7 +19,8 @@ class SurfaceTarget final : public gdi::DrawTarget {
 
 Result open_surface_dc(const std::shared_ptr<Surface>& surface, HDC& out) {
     if (Result r = surface->begin_device_context(); r != Result::ok) return r;
-    out = gdi::create_target_dc(std::make_shared<SurfaceTarget>(surface), {0, 0}, surface->bounds());
+    out =
+        gdi::create_target_dc(std::make_shared<SurfaceTarget>(surface), {0, 0}, surface->bounds());
     if (!out) {
         surface->end_device_context();
         return Result::cannot_create_dc;

@@ -37,7 +37,8 @@ void release(std::uint8_t* memory, std::size_t bytes) {
 } // namespace
 
 std::uint64_t Bitmap::row_bytes(int width, int bits_per_pixel, int alignment) {
-    std::uint64_t bits = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits_per_pixel);
+    std::uint64_t bits =
+        static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits_per_pixel);
     std::uint64_t unit = static_cast<std::uint64_t>(alignment) * 8;
     return (bits + unit - 1) / unit * static_cast<std::uint64_t>(alignment);
 }
@@ -45,10 +46,18 @@ std::uint64_t Bitmap::row_bytes(int width, int bits_per_pixel, int alignment) {
 std::shared_ptr<Bitmap> Bitmap::create(BitmapShape shape) {
     if (shape.width <= 0 || shape.height <= 0) return nullptr;
     switch (shape.format.bits_per_pixel) {
-    case 1: case 4: case 8: case 16: case 24: case 32: break;
-    default: return nullptr;
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return nullptr;
     }
-    std::uint64_t stride = row_bytes(shape.width, shape.format.bits_per_pixel, shape.dib_section ? 4 : 2);
+    std::uint64_t stride =
+        row_bytes(shape.width, shape.format.bits_per_pixel, shape.dib_section ? 4 : 2);
     std::uint64_t total = stride * static_cast<std::uint64_t>(shape.height);
     if (stride == 0 || total > max_bytes) return nullptr;
     std::size_t allocated = (static_cast<std::size_t>(total) + memory_alignment - 1) /
@@ -93,6 +102,8 @@ std::vector<PaletteEntry> default_palette() {
     };
 }
 
-std::vector<PaletteEntry> monochrome_palette() { return {{0, 0, 0, 0}, {255, 255, 255, 0}}; }
+std::vector<PaletteEntry> monochrome_palette() {
+    return {{0, 0, 0, 0}, {255, 255, 255, 0}};
+}
 
 } // namespace kivo::gdi

@@ -18,11 +18,11 @@ namespace kivo::gdi {
 
 struct BitmapShape {
     int width = 0;
-    int height = 0;           // always positive
+    int height = 0; // always positive
     PixelFormat format;
-    bool top_down = true;      // DIB sections may be bottom-up
-    bool dib_section = false;  // DWORD rows and a bits pointer; else WORD rows
-    bool monochrome = false;   // a 1-bit device bitmap: colors map by the background color
+    bool top_down = true;              // DIB sections may be bottom-up
+    bool dib_section = false;          // DWORD rows and a bits pointer; else WORD rows
+    bool monochrome = false;           // a 1-bit device bitmap: colors map by the background color
     std::vector<PaletteEntry> palette; // indexed formats
     std::uint32_t compression = 0;     // kept for GetObject of DIB sections (0 or bit fields)
 };

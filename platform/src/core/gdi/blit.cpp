@@ -34,11 +34,13 @@ class SourceRow {
         } else if (dest.monochrome && !source.monochrome) {
             m_mode = Mode::to_mono;
             m_key = m_from.decode(encode_color(source, source_state.background_color));
-        } else if (source.pixels.format == dest.pixels.format && source.pixels.palette_size == dest.pixels.palette_size &&
-                   std::equal(source.pixels.palette, source.pixels.palette + source.pixels.palette_size,
-                              dest.pixels.palette, [](const PaletteEntry& a, const PaletteEntry& b) {
-                                  return a.red == b.red && a.green == b.green && a.blue == b.blue;
-                              })) {
+        } else if (source.pixels.format == dest.pixels.format &&
+                   source.pixels.palette_size == dest.pixels.palette_size &&
+                   std::equal(
+                       source.pixels.palette, source.pixels.palette + source.pixels.palette_size,
+                       dest.pixels.palette, [](const PaletteEntry& a, const PaletteEntry& b) {
+                           return a.red == b.red && a.green == b.green && a.blue == b.blue;
+                       })) {
             m_mode = Mode::raw;
         }
     }
@@ -49,10 +51,18 @@ class SourceRow {
         for (int i = 0; i < width; ++i) {
             std::uint32_t raw = load_pixel(row, sx + i, bpp);
             switch (m_mode) {
-            case Mode::raw: out[static_cast<std::size_t>(i)] = raw; break;
-            case Mode::from_mono: out[static_cast<std::size_t>(i)] = (raw & 1) ? m_one : m_zero; break;
-            case Mode::to_mono: out[static_cast<std::size_t>(i)] = m_from.decode(raw) == m_key ? 1 : 0; break;
-            case Mode::color: out[static_cast<std::size_t>(i)] = m_to.encode(m_from.decode(raw)); break;
+            case Mode::raw:
+                out[static_cast<std::size_t>(i)] = raw;
+                break;
+            case Mode::from_mono:
+                out[static_cast<std::size_t>(i)] = (raw & 1) ? m_one : m_zero;
+                break;
+            case Mode::to_mono:
+                out[static_cast<std::size_t>(i)] = m_from.decode(raw) == m_key ? 1 : 0;
+                break;
+            case Mode::color:
+                out[static_cast<std::size_t>(i)] = m_to.encode(m_from.decode(raw));
+                break;
             }
         }
     }
@@ -72,22 +82,32 @@ class SourceRow {
 std::uint32_t combine(RasterOp op, std::uint32_t d, std::uint32_t s, std::uint32_t pattern,
                       std::uint32_t black, std::uint32_t white) {
     switch (op) {
-    case RasterOp::source_copy: return s;
-    case RasterOp::not_source: return ~s;
-    case RasterOp::source_paint: return d | s;
-    case RasterOp::source_and: return d & s;
-    case RasterOp::source_invert: return d ^ s;
-    case RasterOp::dest_invert: return ~d;
-    case RasterOp::pattern_copy: return pattern;
-    case RasterOp::blackness: return black;
-    case RasterOp::whiteness: return white;
+    case RasterOp::source_copy:
+        return s;
+    case RasterOp::not_source:
+        return ~s;
+    case RasterOp::source_paint:
+        return d | s;
+    case RasterOp::source_and:
+        return d & s;
+    case RasterOp::source_invert:
+        return d ^ s;
+    case RasterOp::dest_invert:
+        return ~d;
+    case RasterOp::pattern_copy:
+        return pattern;
+    case RasterOp::blackness:
+        return black;
+    case RasterOp::whiteness:
+        return white;
     }
     return d;
 }
 
 // The transfer itself, on pixels the hold has locked; returns the destination pixels
 // touched (pixel coordinates).
-Rect transfer(const PixelHold& hold, DeviceContext& dest, DeviceContext* source, const BlitRequest& request) {
+Rect transfer(const PixelHold& hold, DeviceContext& dest, DeviceContext* source,
+              const BlitRequest& request) {
     const Canvas& to = hold.canvas();
     if (to.is_empty()) return {};
     const std::int64_t dx = request.x + to.origin.x, dy = request.y + to.origin.y;
@@ -103,8 +123,9 @@ Rect transfer(const PixelHold& hold, DeviceContext& dest, DeviceContext* source,
         shift_x = request.source_x + from.origin.x - dx;
         shift_y = request.source_y + from.origin.y - dy;
         // The source's pixels, seen from the destination.
-        Rect readable = clip_box(from.clip.x - shift_x, from.clip.y - shift_y, from.clip.width, from.clip.height,
-                                 Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX});
+        Rect readable =
+            clip_box(from.clip.x - shift_x, from.clip.y - shift_y, from.clip.width,
+                     from.clip.height, Rect{INT32_MIN / 2, INT32_MIN / 2, INT32_MAX, INT32_MAX});
         area = area.intersected(readable);
         if (area.is_empty()) return {};
     }
@@ -140,7 +161,8 @@ Rect transfer(const PixelHold& hold, DeviceContext& dest, DeviceContext* source,
         for (int x = 0; x < area.width; ++x) {
             std::uint32_t d = load_pixel(out, area.x + x, bpp);
             std::uint32_t s = rows ? line[static_cast<std::size_t>(x)] : 0;
-            store_pixel(out, area.x + x, bpp, combine(request.op, d, s, pattern, black, white) & mask);
+            store_pixel(out, area.x + x, bpp,
+                        combine(request.op, d, s, pattern, black, white) & mask);
         }
     }
     return area;
@@ -154,8 +176,10 @@ bool uses_source(RasterOp op) {
     case RasterOp::not_source:
     case RasterOp::source_paint:
     case RasterOp::source_and:
-    case RasterOp::source_invert: return true;
-    default: return false;
+    case RasterOp::source_invert:
+        return true;
+    default:
+        return false;
     }
 }
 

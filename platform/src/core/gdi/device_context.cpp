@@ -22,7 +22,9 @@ DcState default_state() {
 
 } // namespace
 
-DeviceInfo screen_device() { return {{}, {}, true}; }
+DeviceInfo screen_device() {
+    return {{}, {}, true};
+}
 
 std::shared_ptr<DeviceContext> DeviceContext::make_memory(DeviceInfo device) {
     std::shared_ptr<DeviceContext> dc(new DeviceContext(Kind::memory, device));
@@ -46,7 +48,9 @@ std::shared_ptr<DeviceContext> DeviceContext::make_target(std::shared_ptr<DrawTa
 
 DeviceContext::~DeviceContext() = default;
 
-std::mutex* DeviceContext::pixel_mutex() const { return m_target ? m_target->pixel_mutex() : nullptr; }
+std::mutex* DeviceContext::pixel_mutex() const {
+    return m_target ? m_target->pixel_mutex() : nullptr;
+}
 
 Canvas DeviceContext::canvas() {
     Canvas c;
@@ -136,7 +140,8 @@ std::uintptr_t DeviceContext::select(std::uintptr_t handle) {
         previous = m_state.bitmap.handle;
         if (!replace_bitmap({handle, std::static_pointer_cast<Bitmap>(object)})) return 0;
         return previous;
-    case ObjectKind::palette: return 0; // palettes are selected with SelectPalette
+    case ObjectKind::palette:
+        return 0; // palettes are selected with SelectPalette
     }
     return 0;
 }
@@ -199,7 +204,9 @@ HDC DcTable::add(std::shared_ptr<DeviceContext> dc) {
     return to_handle<HDC>(value);
 }
 
-std::shared_ptr<DeviceContext> DcTable::get(HDC dc) const { return m_table.get(from_handle(dc)); }
+std::shared_ptr<DeviceContext> DcTable::get(HDC dc) const {
+    return m_table.get(from_handle(dc));
+}
 
 bool DcTable::remove(HDC dc, DeviceContext::Kind kind) {
     auto context = m_table.get(from_handle(dc));

@@ -39,7 +39,7 @@ struct DcState {
     Selected<Pen> pen;
     Selected<Brush> brush;
     Selected<Font> font;
-    Selected<Bitmap> bitmap; // memory contexts only
+    Selected<Bitmap> bitmap;                   // memory contexts only
     std::uint32_t text_color = 0x000000;       // COLORREF
     std::uint32_t background_color = 0xFFFFFF; // COLORREF
     BackgroundMode background_mode = BackgroundMode::opaque;
@@ -83,8 +83,8 @@ class DeviceContext {
     // the handle is not an object this context can hold (or a bitmap held elsewhere).
     std::uintptr_t select(std::uintptr_t handle);
 
-    int save();                // the new depth of the saved-state stack
-    bool restore(int saved);   // saved > 0: that state; < 0: that many states back
+    int save();              // the new depth of the saved-state stack
+    bool restore(int saved); // saved > 0: that state; < 0: that many states back
 
     // Called once before the context leaves the table: lets go of every selected object.
     void release_all();

@@ -4,8 +4,7 @@
 
 namespace kivo::gdi {
 
-HDC create_target_dc(std::shared_ptr<DrawTarget> target, Point origin, Rect clip,
-                     TargetKind kind) {
+HDC create_target_dc(std::shared_ptr<DrawTarget> target, Point origin, Rect clip, TargetKind kind) {
     if (!target) return nullptr;
     DeviceInfo device = screen_device();
     if (kind == TargetKind::surface) {
@@ -18,6 +17,8 @@ HDC create_target_dc(std::shared_ptr<DrawTarget> target, Point origin, Rect clip
         DeviceContext::make_target(std::move(target), origin, clip, device));
 }
 
-bool destroy_target_dc(HDC dc) { return DcTable::instance().remove(dc, DeviceContext::Kind::target); }
+bool destroy_target_dc(HDC dc) {
+    return DcTable::instance().remove(dc, DeviceContext::Kind::target);
+}
 
 } // namespace kivo::gdi

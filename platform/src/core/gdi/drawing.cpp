@@ -16,8 +16,9 @@ LinePoint to_pixels(const Canvas& canvas, LinePoint p) {
 
 EllipseBox to_pixels(const Canvas& canvas, const LogicalBox& b) {
     // A box given right to left or bottom to top means the same box.
-    return {std::min(b.left, b.right) + canvas.origin.x, std::min(b.top, b.bottom) + canvas.origin.y,
-            std::max(b.left, b.right) + canvas.origin.x, std::max(b.top, b.bottom) + canvas.origin.y};
+    return {
+        std::min(b.left, b.right) + canvas.origin.x, std::min(b.top, b.bottom) + canvas.origin.y,
+        std::max(b.left, b.right) + canvas.origin.x, std::max(b.top, b.bottom) + canvas.origin.y};
 }
 
 const Pen* drawing_pen(const DeviceContext& dc) {
@@ -33,18 +34,24 @@ const Brush* drawing_brush(const DeviceContext& dc) {
 // Strokes a polyline in pixel coordinates with the pen.
 void stroke(Painter& painter, const Pen& pen, const std::vector<LinePoint>& points) {
     if (pen.width() <= 1) {
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) draw_thin_line(painter, points[i], points[i + 1]);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            draw_thin_line(painter, points[i], points[i + 1]);
         return;
     }
     std::vector<CurvePoint> centers;
     centers.reserve(points.size());
-    for (const auto& p : points) centers.push_back(wide_center(p, pen.width()));
+    for (const auto& p : points)
+        centers.push_back(wide_center(p, pen.width()));
     stroke_wide(painter, centers, pen.width());
 }
 
 // The outline path of a box, through the centers of its border pixels.
 std::vector<LinePoint> frame_path(const EllipseBox& b) {
-    return {{b.left, b.top}, {b.right - 1, b.top}, {b.right - 1, b.bottom - 1}, {b.left, b.bottom - 1}, {b.left, b.top}};
+    return {{b.left, b.top},
+            {b.right - 1, b.top},
+            {b.right - 1, b.bottom - 1},
+            {b.left, b.bottom - 1},
+            {b.left, b.top}};
 }
 
 } // namespace
@@ -53,8 +60,8 @@ std::optional<std::uint32_t> set_pixel(DeviceContext& dc, LinePoint at, std::uin
     PixelHold hold(dc);
     const Canvas& canvas = hold.canvas();
     LinePoint p = to_pixels(canvas, at);
-    if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() || p.y < canvas.clip.top() ||
-        p.y >= canvas.clip.bottom())
+    if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() ||
+        p.y < canvas.clip.top() || p.y >= canvas.clip.bottom())
         return std::nullopt;
     PixelCodec codec(canvas.pixels);
     std::uint32_t raw = codec.encode(resolve_color(colorref));
@@ -68,8 +75,8 @@ std::optional<std::uint32_t> get_pixel(DeviceContext& dc, LinePoint at) {
     PixelHold hold(dc);
     const Canvas& canvas = hold.canvas();
     LinePoint p = to_pixels(canvas, at);
-    if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() || p.y < canvas.clip.top() ||
-        p.y >= canvas.clip.bottom())
+    if (canvas.is_empty() || p.x < canvas.clip.left() || p.x >= canvas.clip.right() ||
+        p.y < canvas.clip.top() || p.y >= canvas.clip.bottom())
         return std::nullopt;
     const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
     std::uint32_t raw = load_pixel(canvas.pixels.row(y), x, canvas.pixels.format.bits_per_pixel);
@@ -102,7 +109,8 @@ void polyline(DeviceContext& dc, const std::vector<LinePoint>& points) {
     if (canvas.is_empty()) return;
     std::vector<LinePoint> pixels;
     pixels.reserve(points.size());
-    for (const auto& p : points) pixels.push_back(to_pixels(canvas, p));
+    for (const auto& p : points)
+        pixels.push_back(to_pixels(canvas, p));
     Painter painter(canvas, encode_color(canvas, pen->color()));
     stroke(painter, *pen, pixels);
     hold.changed(painter.dirty());
@@ -119,8 +127,10 @@ void rectangle(DeviceContext& dc, const LogicalBox& box) {
     if (brush) {
         Painter painter(canvas, encode_color(canvas, brush->color()));
         // Without a pen the filled part is one pixel smaller each way, as on the platform.
-        if (pen) painter.fill(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
-        else painter.fill(b.left, b.top, b.right - 1, b.bottom - 1);
+        if (pen)
+            painter.fill(b.left + 1, b.top + 1, b.right - 1, b.bottom - 1);
+        else
+            painter.fill(b.left, b.top, b.right - 1, b.bottom - 1);
         dirty = painter.dirty();
     }
     if (pen && b.right > b.left && b.bottom > b.top) {
@@ -158,8 +168,10 @@ void ellipse(DeviceContext& dc, const LogicalBox& box) {
     }
     if (pen) {
         Painter painter(canvas, encode_color(canvas, pen->color()));
-        if (pen->width() <= 1) draw_ellipse_outline(painter, b);
-        else stroke_wide(painter, ellipse_path(b, std::nullopt), pen->width());
+        if (pen->width() <= 1)
+            draw_ellipse_outline(painter, b);
+        else
+            stroke_wide(painter, ellipse_path(b, std::nullopt), pen->width());
         hold.changed(painter.dirty());
     }
 }
@@ -173,8 +185,10 @@ void arc(DeviceContext& dc, const LogicalBox& box, LinePoint start, LinePoint en
     EllipseBox b = to_pixels(canvas, box);
     ArcRange range = arc_range(b, to_pixels(canvas, start), to_pixels(canvas, end));
     Painter painter(canvas, encode_color(canvas, pen->color()));
-    if (pen->width() <= 1) draw_ellipse_outline(painter, b, range);
-    else stroke_wide(painter, ellipse_path(b, range), pen->width());
+    if (pen->width() <= 1)
+        draw_ellipse_outline(painter, b, range);
+    else
+        stroke_wide(painter, ellipse_path(b, range), pen->width());
     hold.changed(painter.dirty());
 }
 

@@ -43,7 +43,9 @@ std::pair<std::int64_t, std::int64_t> rows(const Painter& painter, const Ellipse
             std::min<std::int64_t>(box.bottom, painter.clip().bottom())};
 }
 
-bool usable(const EllipseBox& box) { return box.right > box.left && box.bottom > box.top; }
+bool usable(const EllipseBox& box) {
+    return box.right > box.left && box.bottom > box.top;
+}
 
 } // namespace
 
@@ -98,7 +100,8 @@ void draw_ellipse_outline(Painter& painter, const EllipseBox& box, std::optional
                 return;
             }
             for (std::int64_t x = from; x < to; ++x)
-                if (arc->contains(shape.angle_of(static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5)))
+                if (arc->contains(
+                        shape.angle_of(static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5)))
                     painter.plot(x, y);
         };
         draw(x0, l);

@@ -54,14 +54,20 @@ void draw_thin_line(Painter& painter, LinePoint from, LinePoint to) {
     if (first > last) return;
     auto minor_at = [&](std::int64_t i) { return minor0 + stepper.offset(i); };
     const bool increasing = stepper.minor >= 0;
-    auto below = [&](std::int64_t i) { return increasing ? minor_at(i) < minor_lo : minor_at(i) > minor_hi; };
-    auto beyond = [&](std::int64_t i) { return increasing ? minor_at(i) > minor_hi : minor_at(i) < minor_lo; };
+    auto below = [&](std::int64_t i) {
+        return increasing ? minor_at(i) < minor_lo : minor_at(i) > minor_hi;
+    };
+    auto beyond = [&](std::int64_t i) {
+        return increasing ? minor_at(i) > minor_hi : minor_at(i) < minor_lo;
+    };
     // First step not below the range.
     std::int64_t lo = first, hi = last + 1;
     while (lo < hi) {
         std::int64_t mid = lo + (hi - lo) / 2;
-        if (below(mid)) lo = mid + 1;
-        else hi = mid;
+        if (below(mid))
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     first = lo;
     // Last step not beyond the range.
@@ -69,14 +75,18 @@ void draw_thin_line(Painter& painter, LinePoint from, LinePoint to) {
     hi = last + 1;
     while (lo < hi) {
         std::int64_t mid = lo + (hi - lo) / 2;
-        if (beyond(mid)) hi = mid;
-        else lo = mid + 1;
+        if (beyond(mid))
+            hi = mid;
+        else
+            lo = mid + 1;
     }
     last = lo - 1;
     for (std::int64_t i = first; i <= last; ++i) {
         std::int64_t a = major0 + step * i, b = minor_at(i);
-        if (x_major) painter.plot(a, b);
-        else painter.plot(b, a);
+        if (x_major)
+            painter.plot(a, b);
+        else
+            painter.plot(b, a);
     }
 }
 
@@ -99,7 +109,8 @@ void stroke_segment(Painter& painter, CurvePoint a, CurvePoint b, double radius)
     const double r2 = radius * radius;
     const auto x0 = static_cast<std::int64_t>(std::ceil(left));
     const auto x1 = static_cast<std::int64_t>(std::floor(right));
-    for (auto y = static_cast<std::int64_t>(std::ceil(top)); y <= static_cast<std::int64_t>(std::floor(bottom)); ++y) {
+    for (auto y = static_cast<std::int64_t>(std::ceil(top));
+         y <= static_cast<std::int64_t>(std::floor(bottom)); ++y) {
         // The covered pixels of a row form one run (the shape is convex).
         std::int64_t run_start = 0;
         bool in_run = false;

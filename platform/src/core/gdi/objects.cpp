@@ -7,13 +7,28 @@ namespace {
 
 // GetStockObject's indices, as programs pass them.
 enum StockIndex {
-    white_brush = 0, ltgray_brush = 1, gray_brush = 2, dkgray_brush = 3, black_brush = 4,
-    null_brush = 5, white_pen = 6, black_pen = 7, null_pen = 8, oem_fixed_font = 10,
-    ansi_fixed_font = 11, ansi_var_font = 12, system_font = 13, device_default_font = 14,
-    default_palette_index = 15, system_fixed_font = 16, default_gui_font = 17,
+    white_brush = 0,
+    ltgray_brush = 1,
+    gray_brush = 2,
+    dkgray_brush = 3,
+    black_brush = 4,
+    null_brush = 5,
+    white_pen = 6,
+    black_pen = 7,
+    null_pen = 8,
+    oem_fixed_font = 10,
+    ansi_fixed_font = 11,
+    ansi_var_font = 12,
+    system_font = 13,
+    device_default_font = 14,
+    default_palette_index = 15,
+    system_fixed_font = 16,
+    default_gui_font = 17,
 };
 
-constexpr std::uint32_t gray(std::uint32_t level) { return level | (level << 8) | (level << 16); }
+constexpr std::uint32_t gray(std::uint32_t level) {
+    return level | (level << 8) | (level << 16);
+}
 
 FontDescription stock_font(int height, int weight, std::uint8_t charset, std::uint8_t pitch,
                            const char* face) {
@@ -48,14 +63,21 @@ ObjectTable::ObjectTable() {
     make_stock(white_pen, std::make_shared<Pen>(PenStyle::solid, 0, gray(255)));
     make_stock(black_pen, std::make_shared<Pen>(PenStyle::solid, 0, 0));
     make_stock(null_pen, std::make_shared<Pen>(PenStyle::null, 0, 0));
-    make_stock(oem_fixed_font, std::make_shared<Font>(stock_font(12, 400, oem, fixed_pitch, "Terminal")));
-    make_stock(ansi_fixed_font, std::make_shared<Font>(stock_font(12, 400, 0, fixed_pitch, "Courier")));
-    make_stock(ansi_var_font, std::make_shared<Font>(stock_font(12, 400, 0, variable_pitch, "MS Sans Serif")));
-    make_stock(system_font, std::make_shared<Font>(stock_font(16, 700, shiftjis, variable_pitch, "System")));
-    make_stock(device_default_font, std::make_shared<Font>(stock_font(16, 700, shiftjis, variable_pitch, "System")));
+    make_stock(oem_fixed_font,
+               std::make_shared<Font>(stock_font(12, 400, oem, fixed_pitch, "Terminal")));
+    make_stock(ansi_fixed_font,
+               std::make_shared<Font>(stock_font(12, 400, 0, fixed_pitch, "Courier")));
+    make_stock(ansi_var_font,
+               std::make_shared<Font>(stock_font(12, 400, 0, variable_pitch, "MS Sans Serif")));
+    make_stock(system_font,
+               std::make_shared<Font>(stock_font(16, 700, shiftjis, variable_pitch, "System")));
+    make_stock(device_default_font,
+               std::make_shared<Font>(stock_font(16, 700, shiftjis, variable_pitch, "System")));
     make_stock(default_palette_index, std::make_shared<Palette>(default_palette()));
-    make_stock(system_fixed_font, std::make_shared<Font>(stock_font(16, 400, shiftjis, fixed_pitch, "FixedSys")));
-    make_stock(default_gui_font, std::make_shared<Font>(stock_font(-12, 400, shiftjis, variable_pitch, "MS UI Gothic")));
+    make_stock(system_fixed_font,
+               std::make_shared<Font>(stock_font(16, 400, shiftjis, fixed_pitch, "FixedSys")));
+    make_stock(default_gui_font, std::make_shared<Font>(stock_font(
+                                     -12, 400, shiftjis, variable_pitch, "MS UI Gothic")));
 
     BitmapShape one_pixel;
     one_pixel.width = 1;

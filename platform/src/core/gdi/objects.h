@@ -39,10 +39,11 @@ enum class PenStyle { solid, null, inside_frame };
 
 class Pen final : public GdiObject {
   public:
-    Pen(PenStyle style, int width, std::uint32_t color) : m_style(style), m_width(width), m_color(color) {}
+    Pen(PenStyle style, int width, std::uint32_t color)
+        : m_style(style), m_width(width), m_color(color) {}
     ObjectKind kind() const override { return ObjectKind::pen; }
     PenStyle style() const { return m_style; }
-    int width() const { return m_width; } // 0 and 1 both draw one pixel wide
+    int width() const { return m_width; }           // 0 and 1 both draw one pixel wide
     std::uint32_t color() const { return m_color; } // COLORREF
 
   private:

@@ -52,44 +52,36 @@ void Painter::span(std::int64_t y, std::int64_t x0, std::int64_t x1) {
     int r = static_cast<int>(std::min<std::int64_t>(x1, c.right()));
     if (l >= r) return;
     int py = static_cast<int>(y);
-    std::uint8_t* row = m_canvas.pixels.row(py);
     const int bpp = m_canvas.pixels.format.bits_per_pixel;
-    const int n = r - l;
-    switch (bpp) {
-    case 8: std::memset(row + l, static_cast<int>(m_raw & 0xFF), static_cast<std::size_t>(n)); break;
-    case 16: {
-        const std::uint16_t v = static_cast<std::uint16_t>(m_raw);
-        std::uint8_t* p = row + 2 * l;
-        for (int i = 0; i < n; ++i) std::memcpy(p + 2 * i, &v, 2);
-        break;
-    }
-    case 24: {
-        const std::uint8_t b0 = static_cast<std::uint8_t>(m_raw), b1 = static_cast<std::uint8_t>(m_raw >> 8),
-                           b2 = static_cast<std::uint8_t>(m_raw >> 16);
-        std::uint8_t* p = row + 3 * l;
-        for (int i = 0; i < n; ++i) {
-            p[3 * i] = b0;
-            p[3 * i + 1] = b1;
-            p[3 * i + 2] = b2;
-        }
-        break;
-    }
-    case 32: {
-        std::uint8_t* p = row + 4 * l;
-        for (int i = 0; i < n; ++i) std::memcpy(p + 4 * i, &m_raw, 4);
-        break;
-    }
-    default:
-        for (int x = l; x < r; ++x) store_pixel(row, x, bpp, m_raw);
-        break;
-    }
+    std::uint8_t* row = m_canvas.pixels.row(py);
+    if (bpp >= 8)
+        m_fill(row + static_cast<std::ptrdiff_t>(l) * (bpp / 8), r - l);
+    else
+        for (int x = l; x < r; ++x)
+            store_pixel(row, x, bpp, m_raw);
     touch(l, r, py);
 }
 
 void Painter::fill(std::int64_t left, std::int64_t top, std::int64_t right, std::int64_t bottom) {
     const Rect& c = m_canvas.clip;
-    std::int64_t t = std::max<std::int64_t>(top, c.top()), b = std::min<std::int64_t>(bottom, c.bottom());
-    for (std::int64_t y = t; y < b; ++y) span(y, left, right);
+    const std::int64_t t = std::max<std::int64_t>(top, c.top()),
+                       b = std::min<std::int64_t>(bottom, c.bottom());
+    const std::int64_t l = std::max<std::int64_t>(left, c.left()),
+                       r = std::min<std::int64_t>(right, c.right());
+    const int bpp = m_canvas.pixels.format.bits_per_pixel;
+    if (t >= b || l >= r || bpp < 8) {
+        for (std::int64_t y = t; y < b; ++y)
+            span(y, left, right);
+        return;
+    }
+    // The clipped box row by row, its bounds noted once.
+    const int x0 = static_cast<int>(l), x1 = static_cast<int>(r);
+    const int y0 = static_cast<int>(t), y1 = static_cast<int>(b);
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x0) * (bpp / 8);
+    for (int y = y0; y < y1; ++y)
+        m_fill(m_canvas.pixels.row(y) + offset, x1 - x0);
+    touch(x0, x1, y0);
+    touch(x0, x1, y1 - 1);
 }
 
 Rect Painter::dirty() const {

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "core/gdi/canvas.h"
+#include "core/gdi/span_fill.h"
 #include "core/pixels/color.h"
 
 namespace kivo::gdi {
@@ -20,7 +21,8 @@ std::uint32_t encode_color(const Canvas& canvas, std::uint32_t colorref);
 
 class Painter {
   public:
-    Painter(const Canvas& canvas, std::uint32_t raw) : m_canvas(canvas), m_raw(raw) {}
+    Painter(const Canvas& canvas, std::uint32_t raw)
+        : m_canvas(canvas), m_raw(raw), m_fill(canvas.pixels.format.bits_per_pixel, raw) {}
 
     const Canvas& canvas() const { return m_canvas; }
     const Rect& clip() const { return m_canvas.clip; }
@@ -38,6 +40,7 @@ class Painter {
 
     Canvas m_canvas;
     std::uint32_t m_raw;
+    SpanFill m_fill;
     int m_left = 0, m_top = 0, m_right = 0, m_bottom = 0;
     bool m_any = false;
 };

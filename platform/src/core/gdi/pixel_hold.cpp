@@ -32,9 +32,9 @@ void PixelHold::changed(Rect dirty) {
         m_dirty = dirty;
         return;
     }
-    m_dirty = Rect::from_edges(std::min(m_dirty.left(), dirty.left()), std::min(m_dirty.top(), dirty.top()),
-                               std::max(m_dirty.right(), dirty.right()),
-                               std::max(m_dirty.bottom(), dirty.bottom()));
+    m_dirty = Rect::from_edges(
+        std::min(m_dirty.left(), dirty.left()), std::min(m_dirty.top(), dirty.top()),
+        std::max(m_dirty.right(), dirty.right()), std::max(m_dirty.bottom(), dirty.bottom()));
 }
 
 } // namespace kivo::gdi

@@ -18,7 +18,9 @@ Slots& slots() {
     return *instance;
 }
 
-bool valid(int slot) { return slot >= 0 && slot < slot_count; }
+bool valid(int slot) {
+    return slot >= 0 && slot < slot_count;
+}
 
 } // namespace
 

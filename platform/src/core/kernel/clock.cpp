@@ -113,8 +113,8 @@ bool sleep_for(std::uint32_t milliseconds) {
     while (std::chrono::steady_clock::now() < until) {
         if (termination_requested()) return false;
         auto left = until - std::chrono::steady_clock::now();
-        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-            left, std::chrono::milliseconds(20)));
+        std::this_thread::sleep_for(
+            std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(20)));
     }
     return true;
 }

@@ -15,10 +15,12 @@ class Output {
         if (m_length < m_limit) m_buffer[m_length++] = c;
     }
     void put(std::string_view text) {
-        for (char c : text) put(c);
+        for (char c : text)
+            put(c);
     }
     void repeat(char c, int count) {
-        for (int i = 0; i < count; ++i) put(c);
+        for (int i = 0; i < count; ++i)
+            put(c);
     }
     int finish() {
         m_buffer[m_length] = '\0';
@@ -39,8 +41,8 @@ struct Conversion {
 };
 
 // Places `body` (with an optional sign) into the field the conversion describes.
-void emit_field(Output& out, const Conversion& conversion, std::string_view sign, std::string_view body,
-                bool numeric) {
+void emit_field(Output& out, const Conversion& conversion, std::string_view sign,
+                std::string_view body, bool numeric) {
     int length = static_cast<int>(sign.size() + body.size());
     int pad = conversion.width > length ? conversion.width - length : 0;
     if (conversion.left) {
@@ -58,8 +60,8 @@ void emit_field(Output& out, const Conversion& conversion, std::string_view sign
     }
 }
 
-void emit_unsigned(Output& out, const Conversion& conversion, std::string_view sign, std::uint32_t value,
-                   unsigned base, bool upper) {
+void emit_unsigned(Output& out, const Conversion& conversion, std::string_view sign,
+                   std::uint32_t value, unsigned base, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     char text[48];
     int n = 0;
@@ -68,9 +70,11 @@ void emit_unsigned(Output& out, const Conversion& conversion, std::string_view s
         value /= base;
     } while (value != 0);
     int precision = conversion.precision > 32 ? 32 : conversion.precision;
-    while (n < precision) text[n++] = '0';
+    while (n < precision)
+        text[n++] = '0';
     char body[48];
-    for (int i = 0; i < n; ++i) body[i] = text[n - 1 - i];
+    for (int i = 0; i < n; ++i)
+        body[i] = text[n - 1 - i];
     emit_field(out, conversion, sign, std::string_view(body, static_cast<std::size_t>(n)), true);
 }
 
@@ -87,9 +91,12 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
         if (*p == '\0') break;
         Conversion conversion;
         for (;; ++p) {
-            if (*p == '-') conversion.left = true;
-            else if (*p == '0') conversion.zero = true;
-            else break;
+            if (*p == '-')
+                conversion.left = true;
+            else if (*p == '0')
+                conversion.zero = true;
+            else
+                break;
         }
         while (*p >= '0' && *p <= '9') {
             if (conversion.width < 1024) conversion.width = conversion.width * 10 + (*p - '0');
@@ -99,13 +106,16 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
             ++p;
             conversion.precision = 0;
             while (*p >= '0' && *p <= '9') {
-                if (conversion.precision < 1024) conversion.precision = conversion.precision * 10 + (*p - '0');
+                if (conversion.precision < 1024)
+                    conversion.precision = conversion.precision * 10 + (*p - '0');
                 ++p;
             }
         }
-        while (*p == 'l' || *p == 'h') ++p;
+        while (*p == 'l' || *p == 'h')
+            ++p;
         switch (*p) {
-        case '\0': return out.finish();
+        case '\0':
+            return out.finish();
         case 'd':
         case 'i': {
             int value = va_arg(args, int);
@@ -114,9 +124,15 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
             emit_unsigned(out, conversion, value < 0 ? "-" : "", magnitude, 10, false);
             break;
         }
-        case 'u': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 10, false); break;
-        case 'x': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, false); break;
-        case 'X': emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, true); break;
+        case 'u':
+            emit_unsigned(out, conversion, "", va_arg(args, unsigned), 10, false);
+            break;
+        case 'x':
+            emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, false);
+            break;
+        case 'X':
+            emit_unsigned(out, conversion, "", va_arg(args, unsigned), 16, true);
+            break;
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
             emit_field(out, conversion, "", std::string_view(&c, 1), false);
@@ -125,12 +141,15 @@ int format_into(char* buffer, std::size_t capacity, const char* format, std::va_
         case 's': {
             const char* text = va_arg(args, const char*);
             std::string_view body = text ? std::string_view(text) : std::string_view("(null)");
-            if (conversion.precision >= 0 && body.size() > static_cast<std::size_t>(conversion.precision))
+            if (conversion.precision >= 0 &&
+                body.size() > static_cast<std::size_t>(conversion.precision))
                 body = body.substr(0, static_cast<std::size_t>(conversion.precision));
             emit_field(out, conversion, "", body, false);
             break;
         }
-        default: out.put(*p); break;
+        default:
+            out.put(*p);
+            break;
         }
     }
     return out.finish();

@@ -79,9 +79,13 @@ void run_thread(std::unique_ptr<StartArguments> arguments) {
 
 } // namespace
 
-ThreadId current_thread_id() { return current().id; }
+ThreadId current_thread_id() {
+    return current().id;
+}
 
-bool is_first_thread() { return gettid() == getpid(); }
+bool is_first_thread() {
+    return gettid() == getpid();
+}
 
 std::shared_ptr<ThreadRecord> start_thread(ThreadStart start, void* parameter) {
     auto record = std::make_shared<ThreadRecord>();
@@ -125,7 +129,9 @@ bool request_termination(const std::shared_ptr<ThreadRecord>& thread, std::uint3
     return true;
 }
 
-bool termination_requested() { return current().terminate.load(std::memory_order_acquire); }
+bool termination_requested() {
+    return current().terminate.load(std::memory_order_acquire);
+}
 
 void checkpoint() {
     CurrentThread& self = current();
@@ -151,7 +157,8 @@ bool wait_for_finish(ThreadRecord& thread, std::optional<std::uint32_t> timeout_
 }
 
 HandleTable<ThreadRecord>& thread_handles() {
-    static HandleTable<ThreadRecord>* const table = new HandleTable<ThreadRecord>(HandleTag::thread);
+    static HandleTable<ThreadRecord>* const table =
+        new HandleTable<ThreadRecord>(HandleTag::thread);
     return *table;
 }
 

@@ -47,8 +47,8 @@ struct ChannelField {
 
     constexpr std::uint32_t encode(std::uint8_t value) const {
         if (bits == 0) return 0;
-        std::uint32_t v = bits <= 8 ? std::uint32_t{value} >> (8 - bits)
-                                    : replicate_up(value, bits);
+        std::uint32_t v =
+            bits <= 8 ? std::uint32_t{value} >> (8 - bits) : replicate_up(value, bits);
         return v << shift;
     }
 

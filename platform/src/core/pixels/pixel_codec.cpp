@@ -7,9 +7,12 @@ namespace kivo {
 
 std::uint32_t load_pixel(const std::uint8_t* row, int x, int bits_per_pixel) {
     switch (bits_per_pixel) {
-    case 1: return (row[x >> 3] >> (7 - (x & 7))) & 1u;
-    case 4: return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
-    case 8: return row[x];
+    case 1:
+        return (row[x >> 3] >> (7 - (x & 7))) & 1u;
+    case 4:
+        return (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xFu;
+    case 8:
+        return row[x];
     case 16: {
         std::uint16_t v;
         std::memcpy(&v, row + 2 * x, 2);
@@ -31,8 +34,8 @@ void store_pixel(std::uint8_t* row, int x, int bits_per_pixel, std::uint32_t val
     switch (bits_per_pixel) {
     case 1: {
         std::uint8_t bit = static_cast<std::uint8_t>(0x80u >> (x & 7));
-        row[x >> 3] = static_cast<std::uint8_t>((value & 1u) ? (row[x >> 3] | bit)
-                                                             : (row[x >> 3] & ~bit));
+        row[x >> 3] =
+            static_cast<std::uint8_t>((value & 1u) ? (row[x >> 3] | bit) : (row[x >> 3] & ~bit));
         break;
     }
     case 4: {
@@ -41,7 +44,9 @@ void store_pixel(std::uint8_t* row, int x, int bits_per_pixel, std::uint32_t val
                        : static_cast<std::uint8_t>((byte & 0x0Fu) | ((value & 0xFu) << 4));
         break;
     }
-    case 8: row[x] = static_cast<std::uint8_t>(value); break;
+    case 8:
+        row[x] = static_cast<std::uint8_t>(value);
+        break;
     case 16: {
         std::uint16_t v = static_cast<std::uint16_t>(value);
         std::memcpy(row + 2 * x, &v, 2);
@@ -54,7 +59,9 @@ void store_pixel(std::uint8_t* row, int x, int bits_per_pixel, std::uint32_t val
         p[2] = static_cast<std::uint8_t>(value >> 16);
         break;
     }
-    default: std::memcpy(row + 4 * x, &value, 4); break;
+    default:
+        std::memcpy(row + 4 * x, &value, 4);
+        break;
     }
 }
 

@@ -22,9 +22,12 @@ Known known(const PixelFormat& f) {
         if (masks(0xF800, 0x07E0, 0x001F)) return Known::rgb565;
         if (masks(0x7C00, 0x03E0, 0x001F)) return Known::rgb555;
         return Known::none;
-    case 24: return masks(0xFF0000, 0x00FF00, 0x0000FF) ? Known::bgr24 : Known::none;
-    case 32: return masks(0xFF0000, 0x00FF00, 0x0000FF) ? Known::xrgb8888 : Known::none;
-    default: return Known::none;
+    case 24:
+        return masks(0xFF0000, 0x00FF00, 0x0000FF) ? Known::bgr24 : Known::none;
+    case 32:
+        return masks(0xFF0000, 0x00FF00, 0x0000FF) ? Known::xrgb8888 : Known::none;
+    default:
+        return Known::none;
     }
 }
 
@@ -33,37 +36,58 @@ RowConverter portable(Known s, Known d) {
     switch (s) {
     case Known::bgr24:
         switch (d) {
-        case Known::bgr24: return copy24;
-        case Known::xrgb8888: return bgr24_to_xrgb8888;
-        case Known::rgb565: return bgr24_to_rgb565;
-        case Known::rgb555: return bgr24_to_rgb555;
-        default: return nullptr;
+        case Known::bgr24:
+            return copy24;
+        case Known::xrgb8888:
+            return bgr24_to_xrgb8888;
+        case Known::rgb565:
+            return bgr24_to_rgb565;
+        case Known::rgb555:
+            return bgr24_to_rgb555;
+        default:
+            return nullptr;
         }
     case Known::xrgb8888:
         switch (d) {
-        case Known::bgr24: return xrgb8888_to_bgr24;
-        case Known::xrgb8888: return copy32;
-        case Known::rgb565: return xrgb8888_to_rgb565;
-        case Known::rgb555: return xrgb8888_to_rgb555;
-        default: return nullptr;
+        case Known::bgr24:
+            return xrgb8888_to_bgr24;
+        case Known::xrgb8888:
+            return copy32;
+        case Known::rgb565:
+            return xrgb8888_to_rgb565;
+        case Known::rgb555:
+            return xrgb8888_to_rgb555;
+        default:
+            return nullptr;
         }
     case Known::rgb565:
         switch (d) {
-        case Known::bgr24: return rgb565_to_bgr24;
-        case Known::xrgb8888: return rgb565_to_xrgb8888;
-        case Known::rgb565: return copy16;
-        case Known::rgb555: return rgb565_to_rgb555;
-        default: return nullptr;
+        case Known::bgr24:
+            return rgb565_to_bgr24;
+        case Known::xrgb8888:
+            return rgb565_to_xrgb8888;
+        case Known::rgb565:
+            return copy16;
+        case Known::rgb555:
+            return rgb565_to_rgb555;
+        default:
+            return nullptr;
         }
     case Known::rgb555:
         switch (d) {
-        case Known::bgr24: return rgb555_to_bgr24;
-        case Known::xrgb8888: return rgb555_to_xrgb8888;
-        case Known::rgb565: return rgb555_to_rgb565;
-        case Known::rgb555: return copy16;
-        default: return nullptr;
+        case Known::bgr24:
+            return rgb555_to_bgr24;
+        case Known::xrgb8888:
+            return rgb555_to_xrgb8888;
+        case Known::rgb565:
+            return rgb555_to_rgb565;
+        case Known::rgb555:
+            return copy16;
+        default:
+            return nullptr;
         }
-    default: return nullptr;
+    default:
+        return nullptr;
     }
 }
 
@@ -94,8 +118,8 @@ bool raw_copy(const PixelView& s, int sx, const PixelView& d, int dx) {
 
 // Rows in an order that never reads a row after it was overwritten, for copies within
 // one piece of memory.
-template <typename F> void for_each_row(const PixelView& s, int sy, const PixelView& d, int dy,
-                                        int height, F&& f) {
+template <typename F>
+void for_each_row(const PixelView& s, int sy, const PixelView& d, int dy, int height, F&& f) {
     const std::uint8_t* first_source = s.row(sy);
     std::uint8_t* first_dest = d.row(dy);
     bool backwards = first_dest > first_source;
@@ -125,15 +149,17 @@ void convert_pixels(const PixelView& source, Point source_at, const PixelView& d
         const int bpp = source.format.bits_per_pixel;
         const std::size_t full = static_cast<std::size_t>(w) * static_cast<std::size_t>(bpp) / 8;
         const int leftover = (w * bpp) % 8; // sub-byte formats: bits of a last, partial byte
-        const std::size_t sx = static_cast<std::size_t>(source_at.x) * static_cast<std::size_t>(bpp) / 8;
-        const std::size_t dx = static_cast<std::size_t>(dest_rect.x) * static_cast<std::size_t>(bpp) / 8;
+        const std::size_t sx =
+            static_cast<std::size_t>(source_at.x) * static_cast<std::size_t>(bpp) / 8;
+        const std::size_t dx =
+            static_cast<std::size_t>(dest_rect.x) * static_cast<std::size_t>(bpp) / 8;
         for_each_row(source, source_at.y, dest, dest_rect.y, dest_rect.height,
                      [&](const std::uint8_t* s, std::uint8_t* d) {
                          std::memmove(d + dx, s + sx, full);
                          if (leftover) {
                              std::uint8_t keep = static_cast<std::uint8_t>(0xFFu >> leftover);
-                             d[dx + full] = static_cast<std::uint8_t>(
-                                 (s[sx + full] & ~keep) | (d[dx + full] & keep));
+                             d[dx + full] = static_cast<std::uint8_t>((s[sx + full] & ~keep) |
+                                                                      (d[dx + full] & keep));
                          }
                      });
         return;

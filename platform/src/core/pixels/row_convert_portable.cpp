@@ -15,7 +15,9 @@ inline std::uint16_t load16(const std::uint8_t* p) {
     std::memcpy(&v, p, 2);
     return v;
 }
-inline void store32(std::uint8_t* p, std::uint32_t v) { std::memcpy(p, &v, 4); }
+inline void store32(std::uint8_t* p, std::uint32_t v) {
+    std::memcpy(p, &v, 4);
+}
 inline void store16(std::uint8_t* p, std::uint32_t v) {
     std::uint16_t w = static_cast<std::uint16_t>(v);
     std::memcpy(p, &w, 2);
@@ -82,40 +84,50 @@ inline void store24(std::uint8_t* p, std::uint32_t c) {
 } // namespace
 
 void bgr24_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store32(d + 4 * i, load24(s + 3 * i));
+    for (int i = 0; i < count; ++i)
+        store32(d + 4 * i, load24(s + 3 * i));
 }
 void bgr24_to_rgb565(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack565(load24(s + 3 * i)));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack565(load24(s + 3 * i)));
 }
 void bgr24_to_rgb555(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack555(load24(s + 3 * i)));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack555(load24(s + 3 * i)));
 }
 void xrgb8888_to_bgr24(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store24(d + 3 * i, load32(s + 4 * i));
+    for (int i = 0; i < count; ++i)
+        store24(d + 3 * i, load32(s + 4 * i));
 }
 void xrgb8888_to_rgb565(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack565(load32(s + 4 * i)));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack565(load32(s + 4 * i)));
 }
 void xrgb8888_to_rgb555(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack555(load32(s + 4 * i)));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack555(load32(s + 4 * i)));
 }
 void rgb565_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
     unpack16_to_xrgb8888<unpack565>(s, d, count);
 }
 void rgb565_to_bgr24(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store24(d + 3 * i, unpack565(load16(s + 2 * i)));
+    for (int i = 0; i < count; ++i)
+        store24(d + 3 * i, unpack565(load16(s + 2 * i)));
 }
 void rgb565_to_rgb555(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack555(unpack565(load16(s + 2 * i))));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack555(unpack565(load16(s + 2 * i))));
 }
 void rgb555_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d, int count) {
     unpack16_to_xrgb8888<unpack555>(s, d, count);
 }
 void rgb555_to_bgr24(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store24(d + 3 * i, unpack555(load16(s + 2 * i)));
+    for (int i = 0; i < count; ++i)
+        store24(d + 3 * i, unpack555(load16(s + 2 * i)));
 }
 void rgb555_to_rgb565(const std::uint8_t* s, std::uint8_t* d, int count) {
-    for (int i = 0; i < count; ++i) store16(d + 2 * i, pack565(unpack555(load16(s + 2 * i))));
+    for (int i = 0; i < count; ++i)
+        store16(d + 2 * i, pack565(unpack555(load16(s + 2 * i))));
 }
 void copy16(const std::uint8_t* s, std::uint8_t* d, int count) {
     std::memmove(d, s, static_cast<std::size_t>(count) * 2);

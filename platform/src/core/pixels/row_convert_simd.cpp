@@ -20,7 +20,7 @@ namespace {
 // Two runs of four 24-bit pixels, at `lo` and `hi`, as eight 0x00RRGGBB words (the low
 // lane from `lo`). Each run reads 16 bytes, 4 past its 12.
 __attribute__((target("avx2"))) inline __m256i load_bgr24_pair(const std::uint8_t* lo,
-                                                              const std::uint8_t* hi) {
+                                                               const std::uint8_t* hi) {
     const __m256i spread = _mm256_setr_epi8(KIVO_BGR24_SPREAD, KIVO_BGR24_SPREAD);
     __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lo));
     __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hi));
@@ -47,19 +47,21 @@ __attribute__((target("avx2"))) inline void block8_bgr24_to_xrgb8888(const std::
 }
 
 template <__m256i (*Pack)(__m256i)>
-__attribute__((target("avx2"))) inline void block16_bgr24_to_16(const std::uint8_t* p, std::uint8_t* d) {
+__attribute__((target("avx2"))) inline void block16_bgr24_to_16(const std::uint8_t* p,
+                                                                std::uint8_t* d) {
     __m256i a = Pack(load_bgr24_pair(p, p + 24));
     __m256i b = Pack(load_bgr24_pair(p + 12, p + 36));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d), _mm256_packus_epi32(a, b));
 }
 
-__attribute__((target("avx2"))) void avx2_bgr24_to_xrgb8888(const std::uint8_t* s,
-                                                            std::uint8_t* d, int count) {
+__attribute__((target("avx2"))) void avx2_bgr24_to_xrgb8888(const std::uint8_t* s, std::uint8_t* d,
+                                                            int count) {
     // Eight pixels read 28 bytes; the last block is moved back so that it ends 2 pixels
     // before the row does, and the plain converter writes those two.
     if (count < 10) return kivo::rows::bgr24_to_xrgb8888(s, d, count);
     int i = 0;
-    for (; i + 10 <= count; i += 8) block8_bgr24_to_xrgb8888(s + 3 * i, d + 4 * i);
+    for (; i + 10 <= count; i += 8)
+        block8_bgr24_to_xrgb8888(s + 3 * i, d + 4 * i);
     if (i < count - 2) block8_bgr24_to_xrgb8888(s + 3 * (count - 10), d + 4 * (count - 10));
     kivo::rows::bgr24_to_xrgb8888(s + 3 * (count - 2), d + 4 * (count - 2), 2);
 }
@@ -67,14 +69,15 @@ __attribute__((target("avx2"))) void avx2_bgr24_to_xrgb8888(const std::uint8_t* 
 // Sixteen pixels at a time: pixels 0-3 and 8-11 in one vector, 4-7 and 12-15 in the
 // other, so that packing the two keeps the pixels in order without a lane exchange.
 template <__m256i (*Pack)(__m256i)>
-__attribute__((target("avx2"))) void avx2_bgr24_to_16(const std::uint8_t* s, std::uint8_t* d,
-                                                      int count, void (*tail)(const std::uint8_t*,
-                                                                              std::uint8_t*, int)) {
+__attribute__((target("avx2"))) void
+avx2_bgr24_to_16(const std::uint8_t* s, std::uint8_t* d, int count,
+                 void (*tail)(const std::uint8_t*, std::uint8_t*, int)) {
     // Sixteen pixels read 52 bytes of the 48 they cover; as above, the last block ends 2
     // pixels early and the plain converter writes those.
     if (count < 18) return tail(s, d, count);
     int i = 0;
-    for (; i + 18 <= count; i += 16) block16_bgr24_to_16<Pack>(s + 3 * i, d + 2 * i);
+    for (; i + 18 <= count; i += 16)
+        block16_bgr24_to_16<Pack>(s + 3 * i, d + 2 * i);
     if (i < count - 2) block16_bgr24_to_16<Pack>(s + 3 * (count - 18), d + 2 * (count - 18));
     tail(s + 3 * (count - 2), d + 2 * (count - 2), 2);
 }
@@ -89,8 +92,8 @@ __attribute__((target("avx2"))) void avx2_bgr24_to_rgb555(const std::uint8_t* s,
     avx2_bgr24_to_16<pack555>(s, d, count, kivo::rows::bgr24_to_rgb555);
 }
 
-__attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t* s,
-                                                             std::uint8_t* d, int count) {
+__attribute__((target("avx2"))) void avx2_xrgb8888_to_rgb565(const std::uint8_t* s, std::uint8_t* d,
+                                                             int count) {
     int i = 0;
     for (; i + 16 <= count; i += 16) {
         __m256i a = pack565(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 4 * i)));
@@ -136,17 +139,33 @@ Converter rgb565_to_xrgb8888() {
     return has_sse2 ? sse2_rgb565_to_xrgb8888 : nullptr;
 }
 
-Converter bgr24_to_xrgb8888() { return has_avx2() ? avx2_bgr24_to_xrgb8888 : nullptr; }
-Converter bgr24_to_rgb565() { return has_avx2() ? avx2_bgr24_to_rgb565 : nullptr; }
-Converter bgr24_to_rgb555() { return has_avx2() ? avx2_bgr24_to_rgb555 : nullptr; }
-Converter xrgb8888_to_rgb565() { return has_avx2() ? avx2_xrgb8888_to_rgb565 : nullptr; }
+Converter bgr24_to_xrgb8888() {
+    return has_avx2() ? avx2_bgr24_to_xrgb8888 : nullptr;
+}
+Converter bgr24_to_rgb565() {
+    return has_avx2() ? avx2_bgr24_to_rgb565 : nullptr;
+}
+Converter bgr24_to_rgb555() {
+    return has_avx2() ? avx2_bgr24_to_rgb555 : nullptr;
+}
+Converter xrgb8888_to_rgb565() {
+    return has_avx2() ? avx2_xrgb8888_to_rgb565 : nullptr;
+}
 
 #else
 
-Converter bgr24_to_xrgb8888() { return nullptr; }
-Converter bgr24_to_rgb565() { return nullptr; }
-Converter bgr24_to_rgb555() { return nullptr; }
-Converter xrgb8888_to_rgb565() { return nullptr; }
+Converter bgr24_to_xrgb8888() {
+    return nullptr;
+}
+Converter bgr24_to_rgb565() {
+    return nullptr;
+}
+Converter bgr24_to_rgb555() {
+    return nullptr;
+}
+Converter xrgb8888_to_rgb565() {
+    return nullptr;
+}
 Converter rgb565_to_xrgb8888() {
     return nullptr;
 }

@@ -141,8 +141,8 @@ std::shared_ptr<Font> Font::open(const FaceFile& file, const FontSize& size, int
         metrics.average_char_width += extra;
         metrics.max_char_width += extra;
     }
-    return std::shared_ptr<Font>(new Font(std::move(face), metrics, file.family, size.embolden,
-                                          size.slant, size.crisp));
+    return std::shared_ptr<Font>(
+        new Font(std::move(face), metrics, file.family, size.embolden, size.slant, size.crisp));
 }
 
 Font::Font(std::unique_ptr<Face> face, FontMetrics metrics, std::string family, bool embolden,
@@ -154,7 +154,8 @@ Font::~Font() = default;
 
 const Glyph& Font::glyph(char32_t code_point) const {
     if (code_point < m_ascii.size())
-        if (const Glyph* cached = m_ascii[code_point].load(std::memory_order_acquire)) return *cached;
+        if (const Glyph* cached = m_ascii[code_point].load(std::memory_order_acquire))
+            return *cached;
     {
         std::shared_lock lock(m_mutex);
         if (auto found = m_glyphs.find(code_point); found != m_glyphs.end()) return *found->second;

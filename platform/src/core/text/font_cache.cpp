@@ -21,8 +21,8 @@ using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool, int>;
 class FontCache {
   public:
     std::shared_ptr<const Font> get(const FaceFile& file, const FontSize& size, int weight) {
-        FontKey key{file.path, file.index, size.height, size.width,
-                    size.embolden, size.slant, size.crisp, weight};
+        FontKey key{file.path,     file.index, size.height, size.width,
+                    size.embolden, size.slant, size.crisp,  weight};
         std::lock_guard lock(m_mutex);
         if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
         std::shared_ptr<const Font> font = Font::open(file, size, weight);
@@ -50,9 +50,9 @@ FontCache& cache() {
 
 std::shared_ptr<const Font> realize(const FontDescription& description) {
     const FamilyChoice choice = stand_in_family(cp932::to_utf8(description.face_cp932));
-    const int weight = std::max({description.weight == weights::dont_care ? weights::normal
-                                                                          : description.weight,
-                                 choice.weight});
+    const int weight =
+        std::max({description.weight == weights::dont_care ? weights::normal : description.weight,
+                  choice.weight});
     const FaceFile file = match_face(choice.family, weight, description.italic);
     if (file.path.empty()) return nullptr;
     FontSize size;

@@ -22,7 +22,8 @@ std::vector<std::uintptr_t> our_windows_locked() {
 }
 
 void tell_application(bool active, const std::vector<std::uintptr_t>& windows) {
-    for (std::uintptr_t handle : windows) deliver(handle, msg::activate_app, active ? 1 : 0, 0);
+    for (std::uintptr_t handle : windows)
+        deliver(handle, msg::activate_app, active ? 1 : 0, 0);
 }
 
 // WM_ACTIVATE's high word: nonzero for a minimised window.

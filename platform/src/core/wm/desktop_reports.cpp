@@ -15,8 +15,9 @@ constexpr WPARAM size_restored = 0;
 constexpr std::uint32_t nc_paint = 0x0085;
 
 LPARAM pair_lparam(std::int32_t low, std::int32_t high) {
-    return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
-                               (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
+    return static_cast<LPARAM>(
+        static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
+        (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
 }
 
 } // namespace

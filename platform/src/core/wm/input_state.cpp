@@ -24,7 +24,9 @@ constexpr int key_f10 = 0x79;
 constexpr std::uint8_t down_bit = 0x80;
 constexpr std::uint8_t pressed_bit = 0x01;
 
-bool valid_key(int key) { return key >= 0 && key < 256; }
+bool valid_key(int key) {
+    return key >= 0 && key < 256;
+}
 
 LPARAM point_lparam(Point p) {
     return static_cast<LPARAM>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(p.x)) |
@@ -64,18 +66,24 @@ void post_mouse_locked(std::uint32_t raw_message) {
 
 std::uint32_t button_offset(MouseButton button, bool down) {
     switch (button) {
-    case MouseButton::left: return down ? msg::left_down_offset : msg::left_up_offset;
-    case MouseButton::right: return down ? msg::right_down_offset : msg::right_up_offset;
-    case MouseButton::middle: return down ? msg::middle_down_offset : msg::middle_up_offset;
+    case MouseButton::left:
+        return down ? msg::left_down_offset : msg::left_up_offset;
+    case MouseButton::right:
+        return down ? msg::right_down_offset : msg::right_up_offset;
+    case MouseButton::middle:
+        return down ? msg::middle_down_offset : msg::middle_up_offset;
     }
     return 0;
 }
 
 int button_key(MouseButton button) {
     switch (button) {
-    case MouseButton::left: return key_left_button;
-    case MouseButton::right: return key_right_button;
-    case MouseButton::middle: return key_middle_button;
+    case MouseButton::left:
+        return key_left_button;
+    case MouseButton::right:
+        return key_right_button;
+    case MouseButton::middle:
+        return key_middle_button;
     }
     return key_left_button;
 }
@@ -121,8 +129,10 @@ void report_mouse_move(Point screen) {
 void report_mouse_button(MouseButton button, bool down) {
     std::lock_guard lock(state().mutex);
     int key = button_key(button);
-    if (down) state().async_keys[key] |= down_bit | pressed_bit;
-    else state().async_keys[key] &= static_cast<std::uint8_t>(~down_bit);
+    if (down)
+        state().async_keys[key] |= down_bit | pressed_bit;
+    else
+        state().async_keys[key] &= static_cast<std::uint8_t>(~down_bit);
     post_mouse_locked(msg::mouse_move + button_offset(button, down));
 }
 
@@ -156,7 +166,9 @@ std::uintptr_t set_capture(std::uintptr_t handle) {
     return previous;
 }
 
-void release_capture() { set_capture(0); }
+void release_capture() {
+    set_capture(0);
+}
 
 std::uintptr_t capture_window() {
     std::lock_guard lock(state().mutex);
@@ -224,7 +236,8 @@ Message resolve_mouse_input(Message raw) {
     const std::uint32_t offset = raw.message - msg::mouse_move;
     int hit = msg::hit_client;
     if (!captured)
-        hit = static_cast<int>(call_procedure(handle, msg::nc_hit_test, 0, point_lparam(raw.cursor)));
+        hit =
+            static_cast<int>(call_procedure(handle, msg::nc_hit_test, 0, point_lparam(raw.cursor)));
     const bool press = offset == msg::left_down_offset || offset == msg::right_down_offset ||
                        offset == msg::middle_down_offset;
     // A click on a disabled window (the owner of a modal dialog) brings its dialog forward.
@@ -261,10 +274,9 @@ std::optional<std::uint8_t> character_for(const Message& key_down) {
         last->wparam == key_down.wparam && last->lparam == key_down.lparam && last->typed)
         return last->typed;
     const auto& keys = queue->key_state;
-    return layout_character(static_cast<int>(key_down.wparam & 0xFF),
-                            (keys[key_shift] & down_bit) != 0,
-                            (keys[key_caps_lock] & pressed_bit) != 0,
-                            (keys[key_control] & down_bit) != 0);
+    return layout_character(
+        static_cast<int>(key_down.wparam & 0xFF), (keys[key_shift] & down_bit) != 0,
+        (keys[key_caps_lock] & pressed_bit) != 0, (keys[key_control] & down_bit) != 0);
 }
 
 std::optional<std::uint8_t> layout_character(int key, bool shift, bool caps_lock, bool control) {
@@ -288,11 +300,11 @@ std::optional<std::uint8_t> layout_character(int key, bool shift, bool caps_lock
         char with_shift;
     };
     static constexpr Pair pairs[] = {
-        {0x20, ' ', ' '},  {0x0D, '\r', '\r'}, {0x08, '\b', '\b'}, {0x09, '\t', '\t'},
-        {0x1B, 0x1B, 0x1B}, {0x6A, '*', '*'},  {0x6B, '+', '+'},   {0x6D, '-', '-'},
-        {0x6E, '.', '.'},   {0x6F, '/', '/'},  {0xBA, ';', ':'},   {0xBB, '=', '+'},
-        {0xBC, ',', '<'},   {0xBD, '-', '_'},  {0xBE, '.', '>'},   {0xBF, '/', '?'},
-        {0xC0, '`', '~'},   {0xDB, '[', '{'},  {0xDC, '\\', '|'},  {0xDD, ']', '}'},
+        {0x20, ' ', ' '},   {0x0D, '\r', '\r'}, {0x08, '\b', '\b'}, {0x09, '\t', '\t'},
+        {0x1B, 0x1B, 0x1B}, {0x6A, '*', '*'},   {0x6B, '+', '+'},   {0x6D, '-', '-'},
+        {0x6E, '.', '.'},   {0x6F, '/', '/'},   {0xBA, ';', ':'},   {0xBB, '=', '+'},
+        {0xBC, ',', '<'},   {0xBD, '-', '_'},   {0xBE, '.', '>'},   {0xBF, '/', '?'},
+        {0xC0, '`', '~'},   {0xDB, '[', '{'},   {0xDC, '\\', '|'},  {0xDD, ']', '}'},
         {0xDE, '\'', '"'},
     };
     for (const Pair& pair : pairs)

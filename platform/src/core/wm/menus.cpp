@@ -56,7 +56,9 @@ std::uintptr_t create_menu(bool popup) {
     return table().add(menu);
 }
 
-bool is_menu(std::uintptr_t menu) { return table().contains(menu); }
+bool is_menu(std::uintptr_t menu) {
+    return table().contains(menu);
+}
 
 bool insert_item(std::uintptr_t menu, std::uint32_t position, bool by_position, MenuItem item) {
     std::lock_guard lock(state().mutex);
@@ -79,7 +81,8 @@ bool insert_item(std::uintptr_t menu, std::uint32_t position, bool by_position, 
     return true;
 }
 
-bool remove_item(std::uintptr_t menu, std::uint32_t position, bool by_position, bool destroy_submenu) {
+bool remove_item(std::uintptr_t menu, std::uint32_t position, bool by_position,
+                 bool destroy_submenu) {
     std::lock_guard lock(state().mutex);
     auto at = find_item(menu, position, by_position);
     if (!at) return false;

@@ -53,7 +53,8 @@ bool is_menu(std::uintptr_t menu);
 // appends when there is no such item. False for a bad menu, a bad sub-menu, or a sub-menu
 // that would contain its own parent.
 bool insert_item(std::uintptr_t menu, std::uint32_t position, bool by_position, MenuItem item);
-bool remove_item(std::uintptr_t menu, std::uint32_t position, bool by_position, bool destroy_submenu);
+bool remove_item(std::uintptr_t menu, std::uint32_t position, bool by_position,
+                 bool destroy_submenu);
 std::optional<int> item_count(std::uintptr_t menu);
 std::optional<MenuItem> item(std::uintptr_t menu, std::uint32_t position, bool by_position);
 // Changes an item's flags within `mask` and returns the old flags, or nullopt.

@@ -113,7 +113,8 @@ bool answer_open_message_box(int result) {
 std::vector<MessageBoxRecord> message_boxes_shown() {
     std::lock_guard lock(state().mutex);
     std::vector<MessageBoxRecord> records;
-    for (auto& box : boxes().shown) records.push_back(box->record);
+    for (auto& box : boxes().shown)
+        records.push_back(box->record);
     return records;
 }
 

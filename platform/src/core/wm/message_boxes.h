@@ -18,7 +18,7 @@ namespace kivo::wm {
 
 struct MessageBoxRecord {
     std::uintptr_t owner = 0;
-    std::string text;    // code page 932, as given
+    std::string text; // code page 932, as given
     std::string caption;
     std::uint32_t type = 0;
     std::optional<int> result; // set once answered
@@ -32,8 +32,8 @@ using BoxPresenter = std::function<int(const MessageBoxRecord& record,
 
 // Shows a box on the calling thread and returns the answer. A box the test panel does not
 // answer at once is handed to `present` when there is one.
-int show_message_box(std::uintptr_t owner, std::string text, std::string caption, std::uint32_t type,
-                     const BoxPresenter& present = {});
+int show_message_box(std::uintptr_t owner, std::string text, std::string caption,
+                     std::uint32_t type, const BoxPresenter& present = {});
 
 // The answer a user pressing Enter gives: the default button of the type's button set.
 int default_answer(std::uint32_t type);

@@ -94,7 +94,9 @@ Message plain_message(std::uintptr_t window, std::uint32_t message, WPARAM wpara
 
 } // namespace
 
-bool in_send() { return sent_depth > 0; }
+bool in_send() {
+    return sent_depth > 0;
+}
 
 void handle_sent_messages(Lock& lock, ThreadQueue& queue) {
     while (!queue.incoming.empty()) {
@@ -322,9 +324,8 @@ UINT_PTR set_timer(std::uintptr_t handle, UINT_PTR id, std::uint32_t elapse, voi
 bool kill_timer(std::uintptr_t handle, UINT_PTR id) {
     auto queue = current_queue();
     std::lock_guard lock(state().mutex);
-    auto removed = std::erase_if(queue->timers, [&](const Timer& t) {
-        return t.window == handle && t.id == id;
-    });
+    auto removed = std::erase_if(queue->timers,
+                                 [&](const Timer& t) { return t.window == handle && t.id == id; });
     return removed > 0;
 }
 

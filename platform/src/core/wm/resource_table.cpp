@@ -57,9 +57,21 @@ Table& table() {
 
 bool known_system_cursor(std::uint16_t id) {
     switch (id) {
-    case 32512: case 32513: case 32514: case 32515: case 32516: case 32642: case 32643:
-    case 32644: case 32645: case 32646: case 32648: case 32649: return true;
-    default: return false;
+    case 32512:
+    case 32513:
+    case 32514:
+    case 32515:
+    case 32516:
+    case 32642:
+    case 32643:
+    case 32644:
+    case 32645:
+    case 32646:
+    case 32648:
+    case 32649:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -119,7 +131,8 @@ std::uintptr_t load_program_icon(const ResourceName& name) {
         return loaded->second;
     auto it = table().icons.find(key);
     if (it == table().icons.end()) return 0;
-    std::uintptr_t handle = table().icon_handles.add(std::make_shared<IconObject>(IconObject{it->second}));
+    std::uintptr_t handle =
+        table().icon_handles.add(std::make_shared<IconObject>(IconObject{it->second}));
     table().loaded_icons[key] = handle;
     return handle;
 }
@@ -136,11 +149,14 @@ std::uintptr_t load_system_cursor(std::uint16_t id) {
     if (!known_system_cursor(id)) return 0;
     std::lock_guard lock(table().mutex);
     auto& slot = table().system_cursors[id];
-    if (slot == 0) slot = table().cursor_handles.add(std::make_shared<CursorObject>(CursorObject{id}));
+    if (slot == 0)
+        slot = table().cursor_handles.add(std::make_shared<CursorObject>(CursorObject{id}));
     return slot;
 }
 
-bool is_cursor(std::uintptr_t handle) { return table().cursor_handles.contains(handle); }
+bool is_cursor(std::uintptr_t handle) {
+    return table().cursor_handles.contains(handle);
+}
 
 std::optional<IconResource> icon_picture(std::uintptr_t handle) {
     auto icon = table().icon_handles.get(handle);

@@ -28,7 +28,7 @@ struct Message {
     std::uint32_t time = 0;
     Point cursor;
     InputKind input = InputKind::none; // mouse: hit-tested when retrieved
-    std::optional<std::uint8_t> typed;  // the character a key made, when the backend knew it
+    std::optional<std::uint8_t> typed; // the character a key made, when the backend knew it
 };
 
 struct SentMessage {

@@ -38,9 +38,9 @@ struct Window {
     std::string title;
     std::uint32_t style = 0;
     std::uint32_t ex_style = 0;
-    Rect frame;                     // outer rectangle, screen coordinates
+    Rect frame; // outer rectangle, screen coordinates
     std::uintptr_t owner = 0;
-    kernel::ThreadId thread = 0;    // 0 for a window of another application
+    kernel::ThreadId thread = 0; // 0 for a window of another application
     std::shared_ptr<ThreadQueue> queue;
     Procedure procedure = nullptr;
     std::vector<std::uint8_t> extra;
@@ -50,7 +50,7 @@ struct Window {
     bool visible = false;
     bool enabled = true;
     bool destroying = false;
-    std::optional<Rect> update;     // invalid part, client coordinates
+    std::optional<Rect> update; // invalid part, client coordinates
     bool erase_pending = false;
     std::optional<Size> reported_size;    // the client size WM_SIZE last told
     std::optional<Point> reported_origin; // the client origin WM_MOVE last told

@@ -52,7 +52,8 @@ class WindowTarget final : public gdi::DrawTarget {
         }
         // Drawing into memory a resize has since replaced shows nowhere.
         const bool current = ImagePixels(*m_image).buffer() == buffer;
-        if (buffer && current) backend().window_image_changed(m_image->window(), buffer->view, dirty);
+        if (buffer && current)
+            backend().window_image_changed(m_image->window(), buffer->view, dirty);
     }
 
   private:
@@ -70,7 +71,8 @@ class ScreenTarget final : public gdi::DrawTarget {
     PixelView pixels() override {
         Size size = Display::instance().screen_size();
         PixelFormat format = Display::instance().screen_format();
-        if (m_view.width != size.width || m_view.height != size.height || !(m_view.format == format)) {
+        if (m_view.width != size.width || m_view.height != size.height ||
+            !(m_view.format == format)) {
             const std::ptrdiff_t pitch = ((size.width * format.bytes_per_pixel() + 3) / 4) * 4;
             m_bytes.assign(static_cast<std::size_t>(pitch * size.height), 0);
             m_view = PixelView{m_bytes.data(), size.width, size.height, pitch, format};

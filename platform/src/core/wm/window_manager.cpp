@@ -62,7 +62,8 @@ struct QueueOwner {
         s.windows.for_each([&](std::uintptr_t, const std::shared_ptr<Window>& window) {
             if (window->queue == queue) owned.push_back(window);
         });
-        for (auto& window : owned) forget_window(lock, *window);
+        for (auto& window : owned)
+            forget_window(lock, *window);
         s.queues.erase(queue->thread);
     }
 };
@@ -77,8 +78,8 @@ State& state() {
 std::shared_ptr<ThreadQueue> current_queue() {
     thread_local QueueOwner owner;
     if (!owner.queue) {
-        auto queue = std::make_shared<ThreadQueue>(kernel::current_thread_id(),
-                                                   kernel::is_first_thread());
+        auto queue =
+            std::make_shared<ThreadQueue>(kernel::current_thread_id(), kernel::is_first_thread());
         std::lock_guard lock(state().mutex);
         state().queues[queue->thread] = queue;
         owner.queue = queue;
@@ -237,8 +238,7 @@ std::vector<Rect> uncovered_parts(std::uintptr_t handle, Rect rect) {
     return parts;
 }
 
-LRESULT call_procedure(std::uintptr_t handle, std::uint32_t message, WPARAM wparam,
-                       LPARAM lparam) {
+LRESULT call_procedure(std::uintptr_t handle, std::uint32_t message, WPARAM wparam, LPARAM lparam) {
     Procedure procedure = nullptr;
     {
         std::lock_guard lock(state().mutex);

@@ -25,7 +25,7 @@ struct State {
     std::vector<std::shared_ptr<WindowClass>> classes;
     std::vector<std::uintptr_t> z_order; // top first
     std::map<kernel::ThreadId, std::weak_ptr<ThreadQueue>> queues;
-    std::uintptr_t desktop = 0;          // the desktop window
+    std::uintptr_t desktop = 0;           // the desktop window
     std::uintptr_t other_application = 0; // stands for windows of other programs
     std::uintptr_t active = 0;
     std::uintptr_t focus = 0;
@@ -92,7 +92,6 @@ std::vector<Rect> uncovered_parts(std::uintptr_t window, Rect rect);
 
 // Calls the window's procedure on the calling thread (which must be the window's) and
 // returns its result; 0 when the window is gone. Must be called without the lock.
-LRESULT call_procedure(std::uintptr_t window, std::uint32_t message, WPARAM wparam,
-                       LPARAM lparam);
+LRESULT call_procedure(std::uintptr_t window, std::uint32_t message, WPARAM wparam, LPARAM lparam);
 
 } // namespace kivo::wm

@@ -62,9 +62,9 @@ CreateResult create_window(const NewWindow& request) {
     window->menu = request.menu;
     window->enabled = !(request.style & style::disabled);
     std::uintptr_t handle = add_window(window);
-    window->image = std::make_shared<WindowImage>(
-        handle, Size{window->frame.width, window->frame.height},
-        Display::instance().desktop_format());
+    window->image =
+        std::make_shared<WindowImage>(handle, Size{window->frame.width, window->frame.height},
+                                      Display::instance().desktop_format());
     return {handle, WmError::none};
 }
 
@@ -73,6 +73,17 @@ std::optional<Window> snapshot(std::uintptr_t handle) {
     auto window = find_window(handle);
     if (!window) return std::nullopt;
     return *window;
+}
+
+bool window_exists(std::uintptr_t handle) {
+    std::lock_guard lock(state().mutex);
+    return find_window(handle) != nullptr;
+}
+
+bool window_visible(std::uintptr_t handle) {
+    std::lock_guard lock(state().mutex);
+    auto window = find_window(handle);
+    return window && window->visible;
 }
 
 std::vector<std::uintptr_t> owned_windows(std::uintptr_t handle) {
@@ -136,8 +147,10 @@ bool set_visible(std::uintptr_t handle, bool visible) {
         if (!window) return false;
         was = window->visible;
         window->visible = visible;
-        if (visible) window->style |= style::visible;
-        else window->style &= ~style::visible;
+        if (visible)
+            window->style |= style::visible;
+        else
+            window->style &= ~style::visible;
     }
     if (visible && !was) invalidate(handle, std::nullopt, true);
     if (visible != was) report_window_to_backend(handle);
@@ -235,8 +248,10 @@ bool set_enabled(std::uintptr_t handle, bool enabled) {
     auto window = find_window(handle);
     if (!window) return false;
     window->enabled = enabled;
-    if (enabled) window->style &= ~style::disabled;
-    else window->style |= style::disabled;
+    if (enabled)
+        window->style &= ~style::disabled;
+    else
+        window->style |= style::disabled;
     return true;
 }
 
@@ -245,8 +260,10 @@ void place_on_top(std::uintptr_t handle, std::optional<bool> topmost) {
     auto window = find_window(handle);
     if (!window) return;
     if (topmost) {
-        if (*topmost) window->ex_style |= style::ex_topmost;
-        else window->ex_style &= ~style::ex_topmost;
+        if (*topmost)
+            window->ex_style |= style::ex_topmost;
+        else
+            window->ex_style &= ~style::ex_topmost;
     }
     raise_window(handle);
 }

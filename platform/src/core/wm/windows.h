@@ -14,8 +14,15 @@
 
 namespace kivo::wm {
 
-enum class WmError { none, bad_parameter, class_exists, no_such_class, bad_window, bad_menu,
-                     other_thread };
+enum class WmError {
+    none,
+    bad_parameter,
+    class_exists,
+    no_such_class,
+    bad_window,
+    bad_menu,
+    other_thread
+};
 
 // The largest width and height a window has: a larger size (a dialog template's, a
 // program's SetWindowPos) is cut to it, so that the window's image, which holds every pixel
@@ -48,6 +55,10 @@ CreateResult create_window(const NewWindow& request);
 
 // A copy of the window's record, for reading; nullopt when the window is gone.
 std::optional<Window> snapshot(std::uintptr_t window);
+// Whether the window is there, and whether it is visible, without copying its record
+// (asked once per drawing call by programs that check their window before drawing).
+bool window_exists(std::uintptr_t window);
+bool window_visible(std::uintptr_t window);
 
 // The windows owned by `window`, most recently made first.
 std::vector<std::uintptr_t> owned_windows(std::uintptr_t window);

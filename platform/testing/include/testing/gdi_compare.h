@@ -25,7 +25,7 @@ struct Comparison {
     std::size_t differing = 0; // pixels beyond the channel tolerance
     std::size_t total = 0;
     std::optional<POINT> first_difference;
-    Rgba actual_there;   // the two pixels at first_difference
+    Rgba actual_there; // the two pixels at first_difference
     Rgba expected_there;
     std::vector<std::string> saved; // the files compare_and_save wrote
 
@@ -33,7 +33,8 @@ struct Comparison {
     std::string describe() const;
 };
 
-Comparison compare_images(const RgbaImage& actual, const RgbaImage& expected, Tolerance tolerance = {});
+Comparison compare_images(const RgbaImage& actual, const RgbaImage& expected,
+                          Tolerance tolerance = {});
 
 // Compares; on a mismatch saves `<stem>.actual.png` and, when the sizes agree,
 // `<stem>.diff.png` (differing pixels red on a dimmed copy of the expected picture),

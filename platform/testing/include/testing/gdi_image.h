@@ -19,12 +19,15 @@ struct Rgba {
     std::uint8_t b = 0;
     std::uint8_t a = 255;
 
-    static constexpr Rgba from_colorref(COLORREF c) { return {GetRValue(c), GetGValue(c), GetBValue(c), 255}; }
+    static constexpr Rgba from_colorref(COLORREF c) {
+        return {GetRValue(c), GetGValue(c), GetBValue(c), 255};
+    }
     constexpr COLORREF colorref() const { return RGB(r, g, b); }
 
     friend bool operator==(const Rgba&, const Rgba&) = default;
     friend std::ostream& operator<<(std::ostream& out, const Rgba& c) {
-        return out << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a) << ')';
+        return out << '(' << int(c.r) << ',' << int(c.g) << ',' << int(c.b) << ',' << int(c.a)
+                   << ')';
     }
 };
 
@@ -47,7 +50,8 @@ struct RgbaImage {
 
   private:
     std::size_t index(int x, int y) const {
-        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+               static_cast<std::size_t>(x);
     }
 };
 

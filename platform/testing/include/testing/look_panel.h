@@ -28,7 +28,7 @@ struct WindowShown {
     std::string title;      // code page 932
     std::string class_name; // "#32768" for a drop-down menu, "#32770" for a dialog or box
     bool active = false;
-    int z = 0;              // 0 is the top
+    int z = 0; // 0 is the top
 };
 std::vector<WindowShown> windows_shown();
 // The first shown window of a class (and title, when given), waiting up to `timeout`.
@@ -43,7 +43,7 @@ void drag(POINT from, POINT to, int steps = 4);
 void press_with_alt(int virtual_key);
 
 // ---- Aiming at parts of a window's frame (screen coordinates of their centres).
-POINT caption_point(HWND window);          // a free part of the caption
+POINT caption_point(HWND window); // a free part of the caption
 POINT minimize_box_point(HWND window);
 // The centre of the menu-bar item at `index`, as it is drawn.
 std::optional<POINT> menu_bar_item_point(HWND window, std::size_t index);

@@ -49,7 +49,7 @@ void activate_other_application();
 // ---- Message boxes.
 struct MessageBoxShown {
     HWND owner;
-    std::string text;    // code page 932
+    std::string text; // code page 932
     std::string caption;
     UINT type;
     std::optional<int> result;

@@ -7,9 +7,13 @@
 
 namespace kivo::testing::ddraw {
 
-void lose_all_surfaces() { kivo::ddraw::lose_all_surfaces(); }
+void lose_all_surfaces() {
+    kivo::ddraw::lose_all_surfaces();
+}
 
-void answer_still_drawing(int times) { kivo::ddraw::answer_still_drawing(times); }
+void answer_still_drawing(int times) {
+    kivo::ddraw::answer_still_drawing(times);
+}
 
 void set_display_refresh_rate(int hertz) {
     DisplayPace::instance().refresh_on_clock(hertz);
@@ -25,7 +29,9 @@ void refuse_display_mode(int width, int height, int bits_per_pixel) {
     Display::instance().refuse_mode({width, height, bits_per_pixel});
 }
 
-void refuse_display_depth(int bits_per_pixel) { Display::instance().refuse_depth(bits_per_pixel); }
+void refuse_display_depth(int bits_per_pixel) {
+    Display::instance().refuse_depth(bits_per_pixel);
+}
 
 void refuse_all_display_modes() {
     for (int bits : {8, 16, 24, 32})
@@ -44,14 +50,19 @@ void clear_failures() {
     kivo::ddraw::clear_planned_failures();
 }
 
-void accept_all_display_modes() { Display::instance().reset_refusals(); }
+void accept_all_display_modes() {
+    Display::instance().reset_refusals();
+}
 
-std::optional<DisplayMode> current_display_mode() { return Display::instance().current_mode(); }
+std::optional<DisplayMode> current_display_mode() {
+    return Display::instance().current_mode();
+}
 
 std::uint32_t Frame::pixel(int x, int y) const {
     const int size = format.bytes_per_pixel();
     const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                            static_cast<std::size_t>(x)) * static_cast<std::size_t>(size);
+                            static_cast<std::size_t>(x)) *
+                           static_cast<std::size_t>(size);
     return kivo::ddraw::load_pixel(bytes.data() + at, size);
 }
 

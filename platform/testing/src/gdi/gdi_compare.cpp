@@ -11,7 +11,8 @@ namespace kivo::panel {
 namespace {
 
 int largest_channel_difference(Rgba a, Rgba b) {
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+    return std::max(
+        {std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
 }
 
 bool pixel_differs(Rgba a, Rgba b, const Tolerance& tolerance) {
@@ -27,10 +28,11 @@ std::string Comparison::describe() const {
     } else {
         out << differing << " of " << total << " pixels differ";
         if (first_difference)
-            out << ", first at (" << first_difference->x << ", " << first_difference->y << "): "
-                << actual_there << " instead of " << expected_there;
+            out << ", first at (" << first_difference->x << ", " << first_difference->y
+                << "): " << actual_there << " instead of " << expected_there;
     }
-    for (const std::string& path : saved) out << "; saved " << path;
+    for (const std::string& path : saved)
+        out << "; saved " << path;
     return out.str();
 }
 
@@ -48,12 +50,14 @@ Comparison compare_images(const RgbaImage& actual, const RgbaImage& expected, To
                 result.expected_there = expected.at(x, y);
             }
         }
-    const double allowed = std::clamp(tolerance.differing_fraction, 0.0, 1.0) * static_cast<double>(result.total);
+    const double allowed =
+        std::clamp(tolerance.differing_fraction, 0.0, 1.0) * static_cast<double>(result.total);
     result.matches = static_cast<double>(result.differing) <= allowed;
     return result;
 }
 
-RgbaImage difference_image(const RgbaImage& actual, const RgbaImage& expected, Tolerance tolerance) {
+RgbaImage difference_image(const RgbaImage& actual, const RgbaImage& expected,
+                           Tolerance tolerance) {
     RgbaImage diff = expected;
     for (int y = 0; y < diff.height; ++y)
         for (int x = 0; x < diff.width; ++x) {
@@ -61,7 +65,8 @@ RgbaImage difference_image(const RgbaImage& actual, const RgbaImage& expected, T
             if (pixel_differs(actual.at(x, y), expected.at(x, y), tolerance))
                 pixel = {255, 0, 0, 255};
             else
-                pixel = {static_cast<std::uint8_t>(pixel.r / 4), static_cast<std::uint8_t>(pixel.g / 4),
+                pixel = {static_cast<std::uint8_t>(pixel.r / 4),
+                         static_cast<std::uint8_t>(pixel.g / 4),
                          static_cast<std::uint8_t>(pixel.b / 4), 255};
         }
     return diff;
@@ -78,7 +83,8 @@ Comparison compare_and_save(const RgbaImage& actual, const RgbaImage& expected, 
     if (save_png(actual_path, actual)) result.saved.push_back(actual_path);
     if (result.same_size) {
         const std::string diff_path = stem + ".diff.png";
-        if (save_png(diff_path, difference_image(actual, expected, tolerance))) result.saved.push_back(diff_path);
+        if (save_png(diff_path, difference_image(actual, expected, tolerance)))
+            result.saved.push_back(diff_path);
     }
     return result;
 }

@@ -46,7 +46,8 @@ Scene shown_scene() {
 
 // The screen pixels inside `area` (already cut to the desktop).
 RgbaImage compose(const Scene& scene, Rect area) {
-    RgbaImage out = RgbaImage::filled(area.width, area.height, Rgba::from_colorref(desktop_background));
+    RgbaImage out =
+        RgbaImage::filled(area.width, area.height, Rgba::from_colorref(desktop_background));
     for (const Layer& layer : scene.bottom_first) {
         // The part of the window inside the area, in the window's image coordinates.
         const Rect on_screen = layer.frame.intersected(area);
@@ -67,9 +68,13 @@ RgbaImage read_desktop_part(Rect area) {
 
 } // namespace
 
-RgbaImage read_desktop() { return read_desktop_part({0, 0, 1 << 30, 1 << 30}); }
+RgbaImage read_desktop() {
+    return read_desktop_part({0, 0, 1 << 30, 1 << 30});
+}
 
-RgbaImage read_desktop(const RECT& area) { return read_desktop_part(to_rect(area)); }
+RgbaImage read_desktop(const RECT& area) {
+    return read_desktop_part(to_rect(area));
+}
 
 std::optional<COLORREF> desktop_pixel(POINT screen) {
     const RgbaImage one = read_desktop_part({screen.x, screen.y, 1, 1});

@@ -19,9 +19,11 @@ RgbaImage RgbaImage::cropped(const RECT& area) const {
     if (part.is_empty()) return out;
     out.width = part.width;
     out.height = part.height;
-    out.pixels.reserve(static_cast<std::size_t>(part.width) * static_cast<std::size_t>(part.height));
+    out.pixels.reserve(static_cast<std::size_t>(part.width) *
+                       static_cast<std::size_t>(part.height));
     for (int y = part.top(); y < part.bottom(); ++y)
-        for (int x = part.left(); x < part.right(); ++x) out.pixels.push_back(at(x, y));
+        for (int x = part.left(); x < part.right(); ++x)
+            out.pixels.push_back(at(x, y));
     return out;
 }
 

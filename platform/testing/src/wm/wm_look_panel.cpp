@@ -22,15 +22,18 @@ constexpr std::uint32_t alt_key = 0x12;
 constexpr std::uint32_t sys_command = 0x0112;
 constexpr WPARAM restore_command = 0xF120;
 
-POINT centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
+POINT centre(const Rect& r) {
+    return {r.x + r.width / 2, r.y + r.height / 2};
+}
 
 } // namespace
 
 std::vector<WindowShown> windows_shown() {
     std::vector<WindowShown> result;
     for (const auto& shown : wm::look::shown_windows())
-        result.push_back({to_handle<HWND>(shown.window), to_RECT(shown.frame), to_RECT(shown.client),
-                          shown.title, shown.class_name, shown.active, shown.z});
+        result.push_back({to_handle<HWND>(shown.window), to_RECT(shown.frame),
+                          to_RECT(shown.client), shown.title, shown.class_name, shown.active,
+                          shown.z});
     return result;
 }
 
@@ -120,7 +123,9 @@ std::optional<RECT> dialog_control_rect(HWND dialog, int id) {
     return std::nullopt;
 }
 
-void restore_minimized(HWND window) { wm::post(from_handle(window), sys_command, restore_command, 0); }
+void restore_minimized(HWND window) {
+    wm::post(from_handle(window), sys_command, restore_command, 0);
+}
 
 void desktop_places_window(HWND window, RECT frame) {
     wm::report_window_frame(from_handle(window), to_rect(frame));

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
 #include "core/wm/windows.h"
@@ -29,8 +29,10 @@ LRESULT copy_title(const wm::Window& record, WPARAM capacity, LPARAM buffer) {
 void report_position(HWND window) {
     const auto news = wm::take_position_news(value_of(window));
     if (news.size)
-        SendMessageA(window, WM_SIZE, SIZE_RESTORED, api::point_lparam(news.size->width, news.size->height));
-    if (news.origin) SendMessageA(window, WM_MOVE, 0, api::point_lparam(news.origin->x, news.origin->y));
+        SendMessageA(window, WM_SIZE, SIZE_RESTORED,
+                     api::point_lparam(news.size->width, news.size->height));
+    if (news.origin)
+        SendMessageA(window, WM_MOVE, 0, api::point_lparam(news.origin->x, news.origin->y));
 }
 
 LRESULT erase_background(HWND window, HDC dc) {
@@ -48,14 +50,17 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
     auto record = wm::snapshot(value_of(window));
     if (!record) return 0;
     // The non-client area's drawing and use (frame, caption, buttons, menu bar).
-    if (auto handled = api::look_default_procedure(window, message, wparam, lparam)) return *handled;
+    if (auto handled = api::look_default_procedure(window, message, wparam, lparam))
+        return *handled;
     switch (message) {
-    case WM_NCCREATE: return TRUE;
+    case WM_NCCREATE:
+        return TRUE;
     case WM_NCCALCSIZE: {
         const auto layout = record->layout();
         if (wparam) {
             auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lparam);
-            if (params) params->rgrc[0] = to_RECT(wm::client_rect_for(to_rect(params->rgrc[0]), layout));
+            if (params)
+                params->rgrc[0] = to_RECT(wm::client_rect_for(to_rect(params->rgrc[0]), layout));
         } else if (auto* rect = reinterpret_cast<RECT*>(lparam)) {
             *rect = to_RECT(wm::client_rect_for(to_rect(*rect), layout));
         }
@@ -75,13 +80,16 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         if (wparam == static_cast<WPARAM>(VK_F4) && (lparam & (1 << 29)))
             SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
         return 0;
-    case WM_CLOSE: DestroyWindow(window); return 0;
+    case WM_CLOSE:
+        DestroyWindow(window);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (BeginPaint(window, &paint)) EndPaint(window, &paint);
         return 0;
     }
-    case WM_ERASEBKGND: return erase_background(window, reinterpret_cast<HDC>(wparam));
+    case WM_ERASEBKGND:
+        return erase_background(window, reinterpret_cast<HDC>(wparam));
     case WM_SETCURSOR:
         if (LOWORD(static_cast<DWORD_PTR>(lparam)) == HTCLIENT && record->window_class &&
             record->window_class->cursor) {
@@ -96,11 +104,16 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wparam, LPARAM lparam) 
         wm::set_title(value_of(window), lparam ? reinterpret_cast<const char*>(lparam) : "");
         api::frame_changed(window);
         return TRUE;
-    case WM_GETTEXT: return copy_title(*record, wparam, lparam);
-    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(record->title.size());
-    case WM_NCACTIVATE: return TRUE;
-    case WM_MOUSEACTIVATE: return 1; // activate
-    default: return 0;
+    case WM_GETTEXT:
+        return copy_title(*record, wparam, lparam);
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(record->title.size());
+    case WM_NCACTIVATE:
+        return TRUE;
+    case WM_MOUSEACTIVATE:
+        return 1; // activate
+    default:
+        return 0;
     }
 }
 

@@ -32,7 +32,8 @@ std::optional<std::size_t> enter_button(const DialogState& state) {
     if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button)
         return state.focus;
     for (std::size_t i = 0; i < state.design.controls.size(); ++i)
-        if (state.design.controls[i].kind == ControlKind::push_button && state.design.controls[i].default_button)
+        if (state.design.controls[i].kind == ControlKind::push_button &&
+            state.design.controls[i].default_button)
             return i;
     return std::nullopt;
 }
@@ -54,15 +55,25 @@ bool handle_key(HWND dialog, DialogState& state, const MSG& m) {
     if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
     switch (key) {
     case VK_RETURN:
-        if (auto button = enter_button(state)) click(dialog, state, *button);
-        else SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        if (auto button = enter_button(state))
+            click(dialog, state, *button);
+        else
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return true;
-    case VK_ESCAPE: SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); return true;
-    case VK_TAB: move_focus(dialog, state, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1); return true;
+    case VK_ESCAPE:
+        SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return true;
+    case VK_TAB:
+        move_focus(dialog, state, (GetKeyState(VK_SHIFT) & 0x8000) ? -1 : +1);
+        return true;
     case VK_LEFT:
-    case VK_UP: move_focus(dialog, state, -1); return true;
+    case VK_UP:
+        move_focus(dialog, state, -1);
+        return true;
     case VK_RIGHT:
-    case VK_DOWN: move_focus(dialog, state, +1); return true;
+    case VK_DOWN:
+        move_focus(dialog, state, +1);
+        return true;
     case VK_SPACE:
         if (state.focus && state.design.controls[*state.focus].kind == ControlKind::push_button) {
             state.pressed = state.focus;
@@ -71,7 +82,8 @@ bool handle_key(HWND dialog, DialogState& state, const MSG& m) {
             paint_client(dialog, state, wm::look::Which::buttons);
         }
         return true;
-    default: break;
+    default:
+        break;
     }
     const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
     if (!letter) return m.message == WM_KEYDOWN;

@@ -29,8 +29,8 @@ namespace kivo::api {
 
 int present_message_box(HWND owner, const std::string& text, const std::string& caption, UINT type,
                         const std::function<std::optional<int>()>& answered) {
-    auto result = run_dialog(owner, wm::look::message_box_design(text, caption, type), message_box_procedure, 0,
-                             [&]() -> std::optional<INT_PTR> {
+    auto result = run_dialog(owner, wm::look::message_box_design(text, caption, type),
+                             message_box_procedure, 0, [&]() -> std::optional<INT_PTR> {
                                  if (auto answer = answered()) return *answer;
                                  return std::nullopt;
                              });

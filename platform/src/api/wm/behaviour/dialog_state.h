@@ -20,7 +20,7 @@ struct DialogState {
     std::atomic<bool> ended{false};
     std::atomic<INT_PTR> result{0};
     std::optional<std::size_t> focus;
-    std::optional<std::size_t> pressed;  // the button held down by the mouse or Space
+    std::optional<std::size_t> pressed; // the button held down by the mouse or Space
     bool pressed_inside = false;
     bool pressed_by_space = false;
 };

@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/backend.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
@@ -33,7 +33,8 @@ void paint_client(HWND window, const DialogState& state, wm::look::Which which) 
     wm::paint_held(*record->image, [&](const PixelView& image) {
         wm::look::LookCanvas canvas(image, client);
         if (which == wm::look::Which::all) canvas.fill(client, wm::look::colors::face);
-        wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed, which);
+        wm::look::paint_dialog_controls(canvas, state.design, origin, state.focus, shown_pressed,
+                                        which);
         return canvas.dirty();
     }).report();
 }
@@ -87,7 +88,8 @@ void forget(HWND dialog) {
 LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, WPARAM wparam,
                                 LPARAM lparam) {
     switch (message) {
-    case WM_ERASEBKGND: return 1; // the face is painted with the controls
+    case WM_ERASEBKGND:
+        return 1; // the face is painted with the controls
     case WM_PAINT: {
         PAINTSTRUCT paint;
         if (BeginPaint(dialog, &paint)) EndPaint(dialog, &paint);
@@ -134,7 +136,8 @@ LRESULT default_dialog_handling(HWND dialog, DialogState& state, UINT message, W
         forget(dialog);
         return result;
     }
-    default: return DefWindowProcA(dialog, message, wparam, lparam);
+    default:
+        return DefWindowProcA(dialog, message, wparam, lparam);
     }
 }
 
@@ -220,9 +223,9 @@ INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure,
     const Rect frame = place_dialog(owner, s, {outer.right - outer.left, outer.bottom - outer.top});
 
     being_made = state;
-    HWND dialog = CreateWindowExA(s.ex_style, dialog_class, s.caption.c_str(), s.style & ~WS_VISIBLE,
-                                  frame.x, frame.y, frame.width, frame.height, owner, nullptr, nullptr,
-                                  nullptr);
+    HWND dialog =
+        CreateWindowExA(s.ex_style, dialog_class, s.caption.c_str(), s.style & ~WS_VISIBLE, frame.x,
+                        frame.y, frame.width, frame.height, owner, nullptr, nullptr, nullptr);
     being_made.reset();
     if (!dialog) return -1;
     state_of(dialog);
@@ -230,9 +233,11 @@ INT_PTR run_dialog(HWND owner, wm::look::DialogDesign design, DLGPROC procedure,
     if (SendMessageA(dialog, WM_INITDIALOG, 0, init_value)) {
         // The default focus: the default button, else the first button that is a tab stop.
         for (std::size_t i = 0; i < s.controls.size() && !state->focus; ++i)
-            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].default_button) state->focus = i;
+            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].default_button)
+                state->focus = i;
         for (std::size_t i = 0; i < s.controls.size() && !state->focus; ++i)
-            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].tab_stop) state->focus = i;
+            if (s.controls[i].kind == ControlKind::push_button && s.controls[i].tab_stop)
+                state->focus = i;
     }
     const bool disable_owner = owner && IsWindowEnabled(owner);
     if (disable_owner) EnableWindow(owner, FALSE);

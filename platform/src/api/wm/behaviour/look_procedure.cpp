@@ -1,8 +1,8 @@
 // The default window procedure's non-client part: painting the frame, the active and
 // inactive caption, the caption buttons, dragging, minimising and restoring, and entering
 // the menu bar by mouse and keyboard.
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/wm/activation.h"
 #include "core/wm/layout.h"
 #include "core/wm/look/frame_painter.h"
@@ -26,9 +26,12 @@ thread_local bool alt_alone = false;
 Rect slot_for(const wm::Window& record, LRESULT hit) {
     const auto layout = record.layout();
     switch (hit) {
-    case HTMINBUTTON: return wm::minimize_box_rect(record.frame, layout);
-    case HTMAXBUTTON: return wm::maximize_box_rect(record.frame, layout);
-    default: return {};
+    case HTMINBUTTON:
+        return wm::minimize_box_rect(record.frame, layout);
+    case HTMAXBUTTON:
+        return wm::maximize_box_rect(record.frame, layout);
+    default:
+        return {};
     }
 }
 
@@ -44,11 +47,12 @@ bool track_caption_button(HWND window, LRESULT hit) {
     if (!record) return false;
     const Rect slot = slot_for(*record, hit);
     if (slot.is_empty()) return false;
-    const auto button = hit == HTMINBUTTON ? wm::look::CaptionButton::minimize
-                                           : wm::look::CaptionButton::maximize;
+    const auto button =
+        hit == HTMINBUTTON ? wm::look::CaptionButton::minimize : wm::look::CaptionButton::maximize;
     bool inside = true, released = false;
     auto show = [&](bool pressed) {
-        wm::look::set_pressed_button(value_of(window), pressed ? button : wm::look::CaptionButton::none);
+        wm::look::set_pressed_button(value_of(window),
+                                     pressed ? button : wm::look::CaptionButton::none);
         wm::look::paint_non_client(value_of(window));
     };
     show(true);
@@ -64,19 +68,19 @@ bool track_caption_button(HWND window, LRESULT hit) {
             }
             return released || GetCapture() != window;
         },
-                        [&](const MSG& m) {
-                            if (m.message == WM_MOUSEMOVE) {
-                                const bool now = slot.contains({m.pt.x, m.pt.y});
-                                if (now != inside) show(inside = now);
-                                return true;
-                            }
-                            if (m.message == WM_LBUTTONUP) {
-                                inside = slot.contains({m.pt.x, m.pt.y});
-                                released = true;
-                                return true;
-                            }
-                            return m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP;
-                        });
+        [&](const MSG& m) {
+            if (m.message == WM_MOUSEMOVE) {
+                const bool now = slot.contains({m.pt.x, m.pt.y});
+                if (now != inside) show(inside = now);
+                return true;
+            }
+            if (m.message == WM_LBUTTONUP) {
+                inside = slot.contains({m.pt.x, m.pt.y});
+                released = true;
+                return true;
+            }
+            return m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP;
+        });
     if (GetCapture() == window) ReleaseCapture();
     show(false);
     return released && inside;
@@ -84,12 +88,23 @@ bool track_caption_button(HWND window, LRESULT hit) {
 
 std::optional<LRESULT> button_down(HWND window, WPARAM hit, LPARAM lparam) {
     switch (static_cast<LRESULT>(hit)) {
-    case HTCAPTION: SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lparam); return 0;
-    case HTLEFT: case HTRIGHT: case HTTOP: case HTTOPLEFT: case HTTOPRIGHT: case HTBOTTOM:
-    case HTBOTTOMLEFT: case HTBOTTOMRIGHT:
-        SendMessageA(window, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1), lparam);
+    case HTCAPTION:
+        SendMessageA(window, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lparam);
         return 0;
-    case HTMENU: SendMessageA(window, WM_SYSCOMMAND, sc_mouse_menu | HTMENU, lparam); return 0;
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+        SendMessageA(window, WM_SYSCOMMAND, SC_SIZE + static_cast<WPARAM>(hit - HTLEFT + 1),
+                     lparam);
+        return 0;
+    case HTMENU:
+        SendMessageA(window, WM_SYSCOMMAND, sc_mouse_menu | HTMENU, lparam);
+        return 0;
     case HTMINBUTTON:
         if (track_caption_button(window, HTMINBUTTON))
             SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, lparam);
@@ -98,26 +113,38 @@ std::optional<LRESULT> button_down(HWND window, WPARAM hit, LPARAM lparam) {
         // Windows here have no maximised state: the button is pressed and released only.
         track_caption_button(window, HTMAXBUTTON);
         return 0;
-    case HTSYSMENU: return 0;
-    default: return std::nullopt;
+    case HTSYSMENU:
+        return 0;
+    default:
+        return std::nullopt;
     }
 }
 
 std::optional<LRESULT> system_command(HWND window, WPARAM command, LPARAM lparam) {
     switch (command & 0xFFF0) {
-    case SC_MOVE: api::track_move(window, screen_point(lparam)); return 0;
+    case SC_MOVE:
+        api::track_move(window, screen_point(lparam));
+        return 0;
     case SC_SIZE: {
         const LRESULT edge = static_cast<LRESULT>(command & 0x000F);
-        if (edge >= 1 && edge <= 8) api::track_size(window, HTLEFT + edge - 1, screen_point(lparam));
+        if (edge >= 1 && edge <= 8)
+            api::track_size(window, HTLEFT + edge - 1, screen_point(lparam));
         return 0;
     }
-    case SC_MINIMIZE: api::minimize_window(window); return 0;
-    case SC_RESTORE: api::restore_window(window); return 0;
+    case SC_MINIMIZE:
+        api::minimize_window(window);
+        return 0;
+    case SC_RESTORE:
+        api::restore_window(window);
+        return 0;
     case sc_mouse_menu:
         api::track_menu_by_mouse(window, screen_point(lparam));
         return 0;
-    case SC_KEYMENU: api::track_menu_by_keyboard(window, static_cast<char>(lparam & 0xFF)); return 0;
-    default: return std::nullopt;
+    case SC_KEYMENU:
+        api::track_menu_by_keyboard(window, static_cast<char>(lparam & 0xFF));
+        return 0;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -128,13 +155,17 @@ namespace kivo::api {
 std::optional<LRESULT> look_default_procedure(HWND window, UINT message, WPARAM wparam,
                                               LPARAM lparam) {
     switch (message) {
-    case WM_NCPAINT: wm::look::paint_non_client(value_of(window)); return 0;
+    case WM_NCPAINT:
+        wm::look::paint_non_client(value_of(window));
+        return 0;
     case WM_NCACTIVATE:
         wm::look::set_active_look(value_of(window), wparam != 0);
         wm::look::paint_non_client(value_of(window));
         return TRUE;
-    case WM_NCLBUTTONDOWN: return button_down(window, wparam, lparam);
-    case WM_SYSCOMMAND: return system_command(window, wparam, lparam);
+    case WM_NCLBUTTONDOWN:
+        return button_down(window, wparam, lparam);
+    case WM_SYSCOMMAND:
+        return system_command(window, wparam, lparam);
     case WM_SYSKEYDOWN:
         alt_alone = wparam == static_cast<WPARAM>(VK_MENU) && !(lparam & (1 << 30));
         if (wparam == static_cast<WPARAM>(VK_F10)) {
@@ -153,8 +184,11 @@ std::optional<LRESULT> look_default_procedure(HWND window, UINT message, WPARAM 
         if (wparam >= 0x20 && wparam < 0x80)
             SendMessageA(window, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wparam));
         return 0;
-    case WM_NCDESTROY: wm::look::forget_look(value_of(window)); return std::nullopt;
-    default: return std::nullopt;
+    case WM_NCDESTROY:
+        wm::look::forget_look(value_of(window));
+        return std::nullopt;
+    default:
+        return std::nullopt;
     }
 }
 

@@ -35,24 +35,27 @@ void drag(HWND window, POINT start, const std::function<void(Point)>& apply) {
             }
             return done || GetCapture() != window;
         },
-                        [&](const MSG& m) {
-                            switch (m.message) {
-                            case WM_MOUSEMOVE: apply({m.pt.x - start.x, m.pt.y - start.y}); return true;
-                            case WM_LBUTTONUP:
-                                apply({m.pt.x - start.x, m.pt.y - start.y});
-                                done = true;
-                                return true;
-                            case WM_KEYDOWN:
-                                if (m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
-                                    api::change_position(window, nullptr, before->frame.x, before->frame.y,
-                                                         before->frame.width, before->frame.height,
-                                                         SWP_NOZORDER | SWP_NOACTIVATE);
-                                    done = true;
-                                }
-                                return true;
-                            default: return m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP;
-                            }
-                        });
+        [&](const MSG& m) {
+            switch (m.message) {
+            case WM_MOUSEMOVE:
+                apply({m.pt.x - start.x, m.pt.y - start.y});
+                return true;
+            case WM_LBUTTONUP:
+                apply({m.pt.x - start.x, m.pt.y - start.y});
+                done = true;
+                return true;
+            case WM_KEYDOWN:
+                if (m.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+                    api::change_position(window, nullptr, before->frame.x, before->frame.y,
+                                         before->frame.width, before->frame.height,
+                                         SWP_NOZORDER | SWP_NOACTIVATE);
+                    done = true;
+                }
+                return true;
+            default:
+                return m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONUP;
+            }
+        });
     if (GetCapture() == window) ReleaseCapture();
 }
 
@@ -75,8 +78,8 @@ void track_move(HWND window, POINT start) {
             return;
         }
         last = offset;
-        change_position(window, nullptr, before->frame.x + offset.x, before->frame.y + offset.y, 0, 0,
-                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        change_position(window, nullptr, before->frame.x + offset.x, before->frame.y + offset.y, 0,
+                        0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     });
 }
 
@@ -97,7 +100,8 @@ void track_size(HWND window, LRESULT hit, POINT start) {
     Rect last = from;
     drag(window, start, [&](Point offset) {
         auto limit = [](int size, LONG low, LONG high) {
-            return std::clamp(size, static_cast<int>(low), std::max(static_cast<int>(low), static_cast<int>(high)));
+            return std::clamp(size, static_cast<int>(low),
+                              std::max(static_cast<int>(low), static_cast<int>(high)));
         };
         int width = from.width + (right ? offset.x : 0) - (left ? offset.x : 0);
         int height = from.height + (bottom ? offset.y : 0) - (top ? offset.y : 0);

@@ -1,14 +1,14 @@
 // The menu bar in use: a modal loop on the window's thread that highlights the bar's
 // items, opens their drop-downs (and the sub-menus of their rows, beside them) as windows
-// of their own, follows the mouse and the keys, and posts WM_COMMAND for the item chosen. Grey and disabled items can be highlighted
-// but never chosen. The loop keeps dispatching every message that is not the menu's own
-// input, so the window and the thread's other windows go on being served.
+// of their own, follows the mouse and the keys, and posts WM_COMMAND for the item chosen. Grey and
+// disabled items can be highlighted but never chosen. The loop keeps dispatching every message that
+// is not the menu's own input, so the window and the thread's other windows go on being served.
 #include <algorithm>
 #include <atomic>
 #include <mutex>
 
-#include "api/wm/window_api.h"
 #include "api/wm/behaviour/look.h"
+#include "api/wm/window_api.h"
 #include "core/backend.h"
 #include "core/wm/look/look_canvas.h"
 #include "core/wm/look/menu_pictures.h"
@@ -102,7 +102,8 @@ class MenuTracker {
 
     std::optional<std::size_t> bar_item_with_mnemonic(char key) const {
         for (std::size_t i = 0; i < m_bar.size(); ++i)
-            if (!m_bar[i].separator() && m_bar[i].label.mnemonic == wm::look::mnemonic_key(key)) return i;
+            if (!m_bar[i].separator() && m_bar[i].label.mnemonic == wm::look::mnemonic_key(key))
+                return i;
         return std::nullopt;
     }
 
@@ -130,16 +131,19 @@ class MenuTracker {
     void select(std::size_t item, bool open, bool select_first_row) {
         close_levels(0);
         m_selected = item;
-        wm::look::set_bar_highlight(value_of(m_window), item, open ? BarHighlight::open : BarHighlight::hot);
+        wm::look::set_bar_highlight(value_of(m_window), item,
+                                    open ? BarHighlight::open : BarHighlight::hot);
         wm::look::paint_non_client(value_of(m_window));
         const PlacedItem& placed = m_bar[item];
         SendMessageA(m_window, WM_MENUSELECT,
-                     MAKEWPARAM(static_cast<WORD>(item), static_cast<WORD>((placed.item.flags & 0xFFFF) | MF_HILITE)),
+                     MAKEWPARAM(static_cast<WORD>(item),
+                                static_cast<WORD>((placed.item.flags & 0xFFFF) | MF_HILITE)),
                      reinterpret_cast<LPARAM>(m_menu));
         if (open && placed.item.submenu) {
             // Below the bar item; above it when the screen ends first.
             const Rect& r = placed.rect;
-            open_level(placed.item.submenu, static_cast<WORD>(item), {r.x, r.bottom()}, {r.x, r.y}, select_first_row);
+            open_level(placed.item.submenu, static_cast<WORD>(item), {r.x, r.bottom()}, {r.x, r.y},
+                       select_first_row);
             wm::look::set_bar_highlight(value_of(m_window), m_selected, BarHighlight::open);
             wm::look::paint_non_client(value_of(m_window));
         }
@@ -148,7 +152,8 @@ class MenuTracker {
     // Opens `menu` as the next level with its top-left at `at`, or with its bottom at
     // `flip.y` (and its left at `flip.x`) when it would leave the screen.
     void open_level(std::uintptr_t menu, WORD index, Point at, Point flip, bool select_first_row) {
-        SendMessageA(m_window, WM_INITMENUPOPUP, static_cast<WPARAM>(menu), MAKELPARAM(index, FALSE));
+        SendMessageA(m_window, WM_INITMENUPOPUP, static_cast<WPARAM>(menu),
+                     MAKELPARAM(index, FALSE));
         Level level;
         level.menu = menu;
         level.rows = wm::look::lay_out_popup(wm::look::menu_items(menu));
@@ -163,8 +168,9 @@ class MenuTracker {
         // Known before the drop-down shows, so whoever sees it can lay out its rows.
         wm::look::set_drop_down_menu(value_of(m_window), menu);
         register_drop_down_class();
-        level.window = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, drop_down_class, "", WS_POPUP, x, y,
-                                       size.width, size.height, m_window, nullptr, nullptr, nullptr);
+        level.window =
+            CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, drop_down_class, "", WS_POPUP, x, y,
+                            size.width, size.height, m_window, nullptr, nullptr, nullptr);
         m_levels.push_back(std::move(level));
         if (select_first_row) m_levels.back().row = next_row(m_levels.back(), std::nullopt, +1);
         paint_level(m_levels.back());
@@ -179,8 +185,9 @@ class MenuTracker {
         if (!placed.item.submenu || !placed.available()) return;
         const Rect row = placed.rect.translated(parent.origin.x, parent.origin.y);
         const Rect frame = parent.frame();
-        open_level(placed.item.submenu, static_cast<WORD>(*parent.row), {frame.right() - 3, row.y - 3},
-                   {frame.x + 3, row.bottom() + 3}, select_first_row);
+        open_level(placed.item.submenu, static_cast<WORD>(*parent.row),
+                   {frame.right() - 3, row.y - 3}, {frame.x + 3, row.bottom() + 3},
+                   select_first_row);
     }
 
     // Closes level `k` and every level opened from it.
@@ -189,7 +196,8 @@ class MenuTracker {
             if (m_levels.back().window) DestroyWindow(m_levels.back().window);
             m_levels.pop_back();
         }
-        wm::look::set_drop_down_menu(value_of(m_window), m_levels.empty() ? 0 : m_levels.back().menu);
+        wm::look::set_drop_down_menu(value_of(m_window),
+                                     m_levels.empty() ? 0 : m_levels.back().menu);
     }
 
     void paint_level(const Level& level) {
@@ -212,7 +220,8 @@ class MenuTracker {
         if (row)
             SendMessageA(m_window, WM_MENUSELECT,
                          MAKEWPARAM(static_cast<WORD>(level.rows.rows[*row].item.id),
-                                    static_cast<WORD>((level.rows.rows[*row].item.flags & 0xFFFF) | MF_HILITE)),
+                                    static_cast<WORD>((level.rows.rows[*row].item.flags & 0xFFFF) |
+                                                      MF_HILITE)),
                          static_cast<LPARAM>(level.menu));
     }
 
@@ -242,18 +251,21 @@ class MenuTracker {
     }
     std::optional<std::size_t> row_at(std::size_t k, POINT p) const {
         const Level& level = m_levels[k];
-        auto found = wm::look::item_at(level.rows.rows, {p.x - level.origin.x, p.y - level.origin.y});
+        auto found =
+            wm::look::item_at(level.rows.rows, {p.x - level.origin.x, p.y - level.origin.y});
         if (found && level.rows.rows[*found].separator()) return std::nullopt;
         return found;
     }
 
-    std::optional<std::size_t> next_row(const Level& level, std::optional<std::size_t> from, int step) const {
+    std::optional<std::size_t> next_row(const Level& level, std::optional<std::size_t> from,
+                                        int step) const {
         const auto count = static_cast<int>(level.rows.rows.size());
         if (count == 0) return std::nullopt;
         int at = from ? static_cast<int>(*from) : (step > 0 ? -1 : count);
         for (int tries = 0; tries < count; ++tries) {
             at = (at + step + count) % count;
-            if (!level.rows.rows[static_cast<std::size_t>(at)].separator()) return static_cast<std::size_t>(at);
+            if (!level.rows.rows[static_cast<std::size_t>(at)].separator())
+                return static_cast<std::size_t>(at);
         }
         return std::nullopt;
     }
@@ -272,16 +284,25 @@ class MenuTracker {
     bool handle(const MSG& m) {
         if (!is_input(m.message)) return false;
         switch (m.message) {
-        case WM_MOUSEMOVE: mouse_move(m.pt); break;
-        case WM_LBUTTONDOWN: mouse_down(m.pt); break;
-        case WM_LBUTTONUP: mouse_up(m.pt); break;
+        case WM_MOUSEMOVE:
+            mouse_move(m.pt);
+            break;
+        case WM_LBUTTONDOWN:
+            mouse_down(m.pt);
+            break;
+        case WM_LBUTTONUP:
+            mouse_up(m.pt);
+            break;
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
             if (!bar_item_at(m.pt) && !level_at(m.pt)) m_finished = true;
             break;
         case WM_KEYDOWN:
-        case WM_SYSKEYDOWN: key_down(static_cast<int>(m.wParam)); break;
-        default: break; // key releases and characters belong to the menu while it is open
+        case WM_SYSKEYDOWN:
+            key_down(static_cast<int>(m.wParam));
+            break;
+        default:
+            break; // key releases and characters belong to the menu while it is open
         }
         return true;
     }
@@ -341,7 +362,9 @@ class MenuTracker {
             }
             return;
         case VK_MENU:
-        case VK_F10: m_finished = true; return;
+        case VK_F10:
+            m_finished = true;
+            return;
         case VK_RIGHT:
             // Into the selected row's sub-menu, else on along the bar.
             if (!m_levels.empty() && m_levels[deepest].row &&
@@ -362,16 +385,21 @@ class MenuTracker {
         case VK_UP:
             if (m_levels.empty()) {
                 select(*m_selected, true, false);
-                if (!m_levels.empty()) select_row(0, next_row(m_levels[0], std::nullopt, key == VK_DOWN ? +1 : -1));
+                if (!m_levels.empty())
+                    select_row(0, next_row(m_levels[0], std::nullopt, key == VK_DOWN ? +1 : -1));
             } else {
-                select_row(deepest, next_row(m_levels[deepest], m_levels[deepest].row, key == VK_DOWN ? +1 : -1));
+                select_row(deepest, next_row(m_levels[deepest], m_levels[deepest].row,
+                                             key == VK_DOWN ? +1 : -1));
             }
             return;
         case VK_RETURN:
-            if (m_levels.empty()) select(*m_selected, true, true);
-            else if (m_levels[deepest].row) choose(deepest, *m_levels[deepest].row);
+            if (m_levels.empty())
+                select(*m_selected, true, true);
+            else if (m_levels[deepest].row)
+                choose(deepest, *m_levels[deepest].row);
             return;
-        default: break;
+        default:
+            break;
         }
         const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
         if (!letter) return;

@@ -16,7 +16,9 @@ struct Layer {
     std::shared_ptr<WindowImage> image;
 };
 
-std::uint32_t xrgb(Rgb c) { return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b; }
+std::uint32_t xrgb(Rgb c) {
+    return (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+}
 
 // What is shown, bottom first; taken under the window manager's lock, drawn after it.
 std::vector<Layer> layers(Size& desktop) {
@@ -35,9 +37,11 @@ std::vector<Layer> layers(Size& desktop) {
 
 Rgb DesktopPicture::at(Point p) const {
     if (p.x < 0 || p.y < 0 || p.x >= size.width || p.y >= size.height) return {};
-    const std::uint32_t v = pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.width) +
-                                   static_cast<std::size_t>(p.x)];
-    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)};
+    const std::uint32_t v =
+        pixels[static_cast<std::size_t>(p.y) * static_cast<std::size_t>(size.width) +
+               static_cast<std::size_t>(p.x)];
+    return {static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 8),
+            static_cast<std::uint8_t>(v)};
 }
 
 DesktopPicture compose_desktop() {
@@ -51,14 +55,17 @@ DesktopPicture compose_desktop() {
         // Held while copied, so no writer's drawing shows halfway.
         const ImagePixels held(*layer.image);
         const PixelView& view = held.view();
-        const Rect drawn = Rect{layer.frame.x, layer.frame.y, view.width, view.height}.intersected(screen);
+        const Rect drawn =
+            Rect{layer.frame.x, layer.frame.y, view.width, view.height}.intersected(screen);
         if (drawn.is_empty()) continue;
         const PixelCodec codec(view);
         for (int y = drawn.top(); y < drawn.bottom(); ++y) {
             const std::uint8_t* row = view.row(y - layer.frame.y);
-            std::uint32_t* out = &picture.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.size.width)];
+            std::uint32_t* out = &picture.pixels[static_cast<std::size_t>(y) *
+                                                 static_cast<std::size_t>(picture.size.width)];
             for (int x = drawn.left(); x < drawn.right(); ++x)
-                out[x] = xrgb(codec.decode(load_pixel(row, x - layer.frame.x, view.format.bits_per_pixel)));
+                out[x] = xrgb(
+                    codec.decode(load_pixel(row, x - layer.frame.x, view.format.bits_per_pixel)));
         }
     }
     return picture;

@@ -25,12 +25,12 @@ DesktopPicture compose_desktop();
 
 struct ShownWindow {
     std::uintptr_t window = 0;
-    Rect frame;          // screen coordinates
-    Rect client;         // screen coordinates
-    std::string title;   // code page 932
+    Rect frame;        // screen coordinates
+    Rect client;       // screen coordinates
+    std::string title; // code page 932
     std::string class_name;
     bool active = false;
-    int z = 0;           // 0 is the top
+    int z = 0; // 0 is the top
 };
 
 // The shown windows of the program, top first.

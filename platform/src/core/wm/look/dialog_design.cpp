@@ -22,7 +22,9 @@ int mul_div(int value, int numerator, int denominator) {
                                          : (product - half) / denominator);
 }
 
-bool same_class(const std::string& name, const char* wanted) { return same_name(name, wanted); }
+bool same_class(const std::string& name, const char* wanted) {
+    return same_name(name, wanted);
+}
 
 } // namespace
 
@@ -44,30 +46,37 @@ DialogDesign dialog_from_template(const DialogResource& resource) {
     if (resource.style & dialog_styles::modal_frame) design.ex_style |= ex_dialog_modal_frame;
     design.caption = resource.caption;
     design.font = (resource.style & dialog_styles::set_font)
-                    ? template_font(resource.font_face, resource.font_point_size)
-                    : menu_font();
+                      ? template_font(resource.font_face, resource.font_point_size)
+                      : menu_font();
     const BaseUnits units = base_units_of(design.font.get());
-    const Rect box = dialog_units_to_pixels(units, resource.x, resource.y, resource.cx, resource.cy);
+    const Rect box =
+        dialog_units_to_pixels(units, resource.x, resource.y, resource.cx, resource.cy);
     design.client = {box.width, box.height};
     design.offset = {box.x, box.y};
     design.centered = (resource.style & dialog_styles::center) != 0;
     design.cancel_answer = answer_cancel;
     for (const DialogResourceControl& control : resource.controls) {
         ControlDesign c;
-        if (same_class(control.class_name, "BUTTON")) c.kind = ControlKind::push_button;
-        else if (same_class(control.class_name, "STATIC")) c.kind = ControlKind::static_text;
-        else continue;
+        if (same_class(control.class_name, "BUTTON"))
+            c.kind = ControlKind::push_button;
+        else if (same_class(control.class_name, "STATIC"))
+            c.kind = ControlKind::static_text;
+        else
+            continue;
         c.text = control.text;
         c.id = control.id;
         c.style = control.style;
         c.rect = dialog_units_to_pixels(units, control.x, control.y, control.cx, control.cy);
         c.tab_stop = (control.style & dialog_styles::tab_stop) != 0;
         if (c.kind == ControlKind::push_button) {
-            c.default_button = (control.style & dialog_styles::button_kind) == dialog_styles::default_button;
+            c.default_button =
+                (control.style & dialog_styles::button_kind) == dialog_styles::default_button;
             c.align = TextAlign::center;
         } else {
             const std::uint32_t kind = control.style & dialog_styles::static_kind;
-            c.align = kind == 1 ? TextAlign::center : kind == 2 ? TextAlign::right : TextAlign::left;
+            c.align = kind == 1   ? TextAlign::center
+                      : kind == 2 ? TextAlign::right
+                                  : TextAlign::left;
             c.mnemonics = !(control.style & dialog_styles::static_no_prefix);
         }
         design.controls.push_back(std::move(c));
@@ -124,7 +133,8 @@ std::vector<std::string> wrap_lines(const text::Font* font, const std::string& t
     return lines;
 }
 
-DialogDesign message_box_design(const std::string& text, const std::string& caption, std::uint32_t type) {
+DialogDesign message_box_design(const std::string& text, const std::string& caption,
+                                std::uint32_t type) {
     // Sizes in pixels, as the classic message box lays itself out.
     constexpr int margin = 12, button_height = 23, button_min_width = 75, button_gap = 6;
     constexpr int widest_text = 600;
@@ -152,12 +162,15 @@ DialogDesign message_box_design(const std::string& text, const std::string& capt
     design.font = menu_font();
     design.centered = true;
     const text::Font* font = design.font.get();
-    if (set == 0) design.cancel_answer = answer_ok;
-    else if (set == 1 || set == 3 || set == 5) design.cancel_answer = answer_cancel;
+    if (set == 0)
+        design.cancel_answer = answer_ok;
+    else if (set == 1 || set == 3 || set == 5)
+        design.cancel_answer = answer_cancel;
 
     const std::vector<std::string> lines = wrap_lines(font, text, widest_text);
     int text_w = 0;
-    for (const std::string& line : lines) text_w = std::max(text_w, text_width(font, line));
+    for (const std::string& line : lines)
+        text_w = std::max(text_w, text_width(font, line));
     const int text_h = static_cast<int>(lines.size()) * std::max(1, text_height(font));
 
     std::vector<ControlDesign> button_controls;

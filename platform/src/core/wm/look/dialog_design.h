@@ -26,9 +26,9 @@ constexpr std::uint32_t modal_frame = 0x00000080;    // DS_MODALFRAME
 constexpr std::uint32_t center = 0x00000800;         // DS_CENTER
 constexpr std::uint32_t default_button = 0x00000001; // BS_DEFPUSHBUTTON
 constexpr std::uint32_t button_kind = 0x0000000F;
-constexpr std::uint32_t static_kind = 0x0000001F;    // SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2
+constexpr std::uint32_t static_kind = 0x0000001F;      // SS_LEFT 0, SS_CENTER 1, SS_RIGHT 2
 constexpr std::uint32_t static_no_prefix = 0x00000080; // SS_NOPREFIX
-constexpr std::uint32_t tab_stop = 0x00010000;       // WS_TABSTOP
+constexpr std::uint32_t tab_stop = 0x00010000;         // WS_TABSTOP
 } // namespace dialog_styles
 
 // Horizontal and vertical base units: a dialog unit is a quarter of the first and an
@@ -62,8 +62,8 @@ struct DialogDesign {
     std::uint32_t ex_style = 0;
     std::string caption;
     Size client;
-    Point offset;            // from the owner's client origin (or the screen's) to the dialog
-    bool centered = false;   // centred over the owner (or the screen) instead
+    Point offset;          // from the owner's client origin (or the screen's) to the dialog
+    bool centered = false; // centred over the owner (or the screen) instead
     std::shared_ptr<const text::Font> font;
     std::vector<ControlDesign> controls;
     // The answer that Esc and the close box give (IDCANCEL, or IDOK for a box with only
@@ -77,7 +77,8 @@ DialogDesign dialog_from_template(const DialogResource& resource);
 // type's set (MB_OK, MB_OKCANCEL, MB_ABORTRETRYIGNORE, MB_YESNOCANCEL, MB_YESNO,
 // MB_RETRYCANCEL) with the default one MB_DEFBUTTONn names; centred over the owner or the
 // screen by the caller.
-DialogDesign message_box_design(const std::string& text, const std::string& caption, std::uint32_t type);
+DialogDesign message_box_design(const std::string& text, const std::string& caption,
+                                std::uint32_t type);
 
 // The lines a static text shows in `width` pixels: broken at line breaks (CR LF, LF),
 // then wrapped at the last space that fits, or between characters when none does.

@@ -15,7 +15,9 @@ constexpr int button_width = 16;
 constexpr int button_height = 14;
 constexpr int icon_size = 16;
 
-Rect inset(Rect r, int by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+Rect inset(Rect r, int by) {
+    return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
+}
 
 void paint_border(LookCanvas& canvas, Rect outer, const NonClientLayout& layout) {
     if (layout.frame_x <= 0) return;
@@ -24,7 +26,8 @@ void paint_border(LookCanvas& canvas, Rect outer, const NonClientLayout& layout)
         return;
     }
     canvas.edge(outer, Edge::raised);
-    for (int ring = 2; ring < layout.frame_x; ++ring) canvas.outline(inset(outer, ring), colors::face);
+    for (int ring = 2; ring < layout.frame_x; ++ring)
+        canvas.outline(inset(outer, ring), colors::face);
 }
 
 void paint_close_glyph(LookCanvas& canvas, Rect face, std::uint32_t ink) {
@@ -60,7 +63,8 @@ void paint_icon(LookCanvas& canvas, Rect slot, const std::optional<IconResource>
     const Rect box{slot.x + (slot.width - icon_size) / 2, slot.y + (slot.height - icon_size) / 2,
                    icon_size, icon_size};
     if (!icon || icon->width <= 0 || icon->height <= 0 ||
-        icon->pixels.size() < static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height)) {
+        icon->pixels.size() <
+            static_cast<std::size_t>(icon->width) * static_cast<std::size_t>(icon->height)) {
         canvas.fill(box, colors::window);
         canvas.outline(box, colors::text);
         canvas.fill({box.x + 1, box.y + 1, box.width - 2, 3}, colors::active_caption);
@@ -70,8 +74,10 @@ void paint_icon(LookCanvas& canvas, Rect slot, const std::optional<IconResource>
         for (int x = 0; x < icon_size; ++x) {
             const std::size_t sx = static_cast<std::size_t>(x * icon->width / icon_size);
             const std::size_t sy = static_cast<std::size_t>(y * icon->height / icon_size);
-            const std::uint32_t xrgb = icon->pixels[sy * static_cast<std::size_t>(icon->width) + sx];
-            const std::uint32_t colorref = ((xrgb >> 16) & 0xFF) | (xrgb & 0xFF00) | ((xrgb & 0xFF) << 16);
+            const std::uint32_t xrgb =
+                icon->pixels[sy * static_cast<std::size_t>(icon->width) + sx];
+            const std::uint32_t colorref =
+                ((xrgb >> 16) & 0xFF) | (xrgb & 0xFF00) | ((xrgb & 0xFF) << 16);
             canvas.fill({box.x + x, box.y + y, 1, 1}, colorref);
         }
 }
@@ -82,7 +88,8 @@ std::string fit_title(const text::Font* font, const std::string& title, int widt
     if (text_width(font, title) <= width) return title;
     std::vector<std::size_t> ends; // where each character ends
     for (std::size_t i = 0; i < title.size();) {
-        i += cp932::is_lead_byte(static_cast<std::uint8_t>(title[i])) && i + 1 < title.size() ? 2 : 1;
+        i += cp932::is_lead_byte(static_cast<std::uint8_t>(title[i])) && i + 1 < title.size() ? 2
+                                                                                              : 1;
         ends.push_back(i);
     }
     for (auto end = ends.rbegin(); end != ends.rend(); ++end) {
@@ -91,7 +98,6 @@ std::string fit_title(const text::Font* font, const std::string& title, int widt
     }
     return "...";
 }
-
 
 Rect caption_button_face(Rect slot) {
     return {slot.x + (slot.width - button_width) / 2, slot.y + (slot.height - button_height) / 2,
@@ -119,8 +125,8 @@ void paint_frame(LookCanvas& canvas, const FramePicture& picture) {
         const text::Font* font = caption_font().get();
         const Point at{text_left, caption.y + (caption.height - text_height(font)) / 2};
         // The title stops short of the buttons: it is drawn into a canvas clipped there.
-        LookCanvas title(canvas.pixels(), Rect::from_edges(text_left, caption.y, text_right - 2,
-                                                          caption.bottom()));
+        LookCanvas title(canvas.pixels(),
+                         Rect::from_edges(text_left, caption.y, text_right - 2, caption.bottom()));
         title.text(font, fit_title(font, picture.title, text_right - 2 - text_left), at,
                    picture.active ? colors::caption_text : colors::inactive_caption_text);
         canvas.include(title.dirty());

@@ -18,9 +18,9 @@
 namespace kivo::wm::look {
 
 struct FramePicture {
-    Size size;               // the outer size; the picture's (0, 0) is the window's corner
+    Size size; // the outer size; the picture's (0, 0) is the window's corner
     NonClientLayout layout;
-    std::string title;       // code page 932
+    std::string title; // code page 932
     bool active = false;
     std::vector<PlacedItem> bar_items; // picture coordinates
     std::optional<std::size_t> bar_selected;

@@ -4,7 +4,9 @@
 
 namespace kivo::wm::look {
 
-char mnemonic_key(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+char mnemonic_key(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 Label parse_label(std::string_view text) {
     Label label;
@@ -30,8 +32,7 @@ Label parse_label(std::string_view text) {
             ++i;
             continue;
         }
-        const std::size_t length =
-            cp932::is_lead_byte(byte) && i + 1 < main.size() ? 2 : 1;
+        const std::size_t length = cp932::is_lead_byte(byte) && i + 1 < main.size() ? 2 : 1;
         label.shown.append(main.substr(i, length));
         i += length;
     }

@@ -13,10 +13,10 @@
 namespace kivo::wm::look {
 
 struct Label {
-    std::string shown;                   // the text as drawn, without the '&' marks
+    std::string shown;                    // the text as drawn, without the '&' marks
     std::optional<std::size_t> underline; // byte offset in `shown` of the underlined character
-    char mnemonic = 0;                   // its upper-case ASCII letter or digit, 0 for none
-    std::string shortcut;                // the part after a tab, shown at the right
+    char mnemonic = 0;                    // its upper-case ASCII letter or digit, 0 for none
+    std::string shortcut;                 // the part after a tab, shown at the right
 };
 
 Label parse_label(std::string_view text);

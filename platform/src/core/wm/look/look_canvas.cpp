@@ -23,9 +23,9 @@ void LookCanvas::touched(Rect rect) {
         m_dirty = rect;
         return;
     }
-    m_dirty = Rect::from_edges(std::min(m_dirty.left(), rect.left()), std::min(m_dirty.top(), rect.top()),
-                               std::max(m_dirty.right(), rect.right()),
-                               std::max(m_dirty.bottom(), rect.bottom()));
+    m_dirty = Rect::from_edges(
+        std::min(m_dirty.left(), rect.left()), std::min(m_dirty.top(), rect.top()),
+        std::max(m_dirty.right(), rect.right()), std::max(m_dirty.bottom(), rect.bottom()));
 }
 
 void LookCanvas::fill(Rect rect, std::uint32_t color) {
@@ -51,7 +51,9 @@ void ring(LookCanvas& canvas, Rect r, std::uint32_t top_left, std::uint32_t bott
     canvas.fill({r.x, r.bottom() - 1, r.width, 1}, bottom_right);
     canvas.fill({r.right() - 1, r.y, 1, r.height}, bottom_right);
 }
-Rect inset(Rect r, int by) { return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by}; }
+Rect inset(Rect r, int by) {
+    return {r.x + by, r.y + by, r.width - 2 * by, r.height - 2 * by};
+}
 } // namespace
 
 void LookCanvas::edge(Rect r, Edge kind) {
@@ -64,8 +66,12 @@ void LookCanvas::edge(Rect r, Edge kind) {
         ring(*this, r, colors::shadow, colors::highlight);
         ring(*this, inset(r, 1), colors::dark_shadow, colors::light);
         break;
-    case Edge::raised_thin: ring(*this, r, colors::highlight, colors::shadow); break;
-    case Edge::sunken_thin: ring(*this, r, colors::shadow, colors::highlight); break;
+    case Edge::raised_thin:
+        ring(*this, r, colors::highlight, colors::shadow);
+        break;
+    case Edge::sunken_thin:
+        ring(*this, r, colors::shadow, colors::highlight);
+        break;
     }
 }
 
@@ -79,8 +85,7 @@ void LookCanvas::text(const text::Font* font, std::string_view bytes, Point at,
     touched(text::paint_text(m_canvas.pixels, m_canvas.clip, at, run, paint));
 }
 
-void LookCanvas::label(const text::Font* font, const Label& label, Point at,
-                       std::uint32_t color) {
+void LookCanvas::label(const text::Font* font, const Label& label, Point at, std::uint32_t color) {
     text(font, label.shown, at, color);
     if (!font || !label.underline || *label.underline >= label.shown.size()) return;
     const std::string_view shown = label.shown;

@@ -8,15 +8,17 @@
 namespace kivo::wm::look {
 namespace {
 
-constexpr int bar_margin = 6;      // each side of a menu-bar item's text
-constexpr int popup_border = 3;    // raised edge and one pixel of face
-constexpr int row_height = 17;     // at least; taller fonts make taller rows
+constexpr int bar_margin = 6;   // each side of a menu-bar item's text
+constexpr int popup_border = 3; // raised edge and one pixel of face
+constexpr int row_height = 17;  // at least; taller fonts make taller rows
 constexpr int separator_height = 9;
-constexpr int check_gutter = 17;   // left of the text: room for a check mark
-constexpr int arrow_gutter = 17;   // right of the text: room for a sub-menu arrow
-constexpr int shortcut_gap = 17;   // between the text and its shortcut
+constexpr int check_gutter = 17; // left of the text: room for a check mark
+constexpr int arrow_gutter = 17; // right of the text: room for a sub-menu arrow
+constexpr int shortcut_gap = 17; // between the text and its shortcut
 
-int font_height() { return text_height(menu_font().get()); }
+int font_height() {
+    return text_height(menu_font().get());
+}
 
 } // namespace
 
@@ -64,8 +66,10 @@ void paint_menu_bar(LookCanvas& canvas, Rect bar, const std::vector<PlacedItem>&
         const bool is_selected = selected && *selected == i;
         const int pushed = is_selected && highlight == BarHighlight::open ? 1 : 0;
         Point at{p.rect.x + bar_margin + pushed, p.rect.y + text_top + pushed};
-        if (p.available()) canvas.label(font, p.label, at, colors::text);
-        else canvas.disabled_label(font, p.label, at);
+        if (p.available())
+            canvas.label(font, p.label, at, colors::text);
+        else
+            canvas.disabled_label(font, p.label, at);
         if (is_selected && highlight == BarHighlight::open) canvas.edge(shown, Edge::sunken_thin);
         if (is_selected && highlight == BarHighlight::hot) canvas.edge(shown, Edge::raised_thin);
     }
@@ -92,7 +96,8 @@ PopupLayout lay_out_popup(const std::vector<MenuItem>& items) {
     }
     int inner = check_gutter + text_max + arrow_gutter;
     if (shortcut_max > 0) inner += shortcut_gap + shortcut_max;
-    for (PlacedItem& p : layout.rows) p.rect.width = inner;
+    for (PlacedItem& p : layout.rows)
+        p.rect.width = inner;
     layout.size = {inner + 2 * popup_border, y + popup_border};
     return layout;
 }
@@ -102,11 +107,13 @@ namespace {
 void arrow(LookCanvas& canvas, Rect row, std::uint32_t color) {
     const int x = row.right() - arrow_gutter / 2 - 2;
     const int mid = row.y + row.height / 2;
-    for (int i = 0; i < 4; ++i) canvas.fill({x + i, mid - 3 + i, 1, 7 - 2 * i}, color);
+    for (int i = 0; i < 4; ++i)
+        canvas.fill({x + i, mid - 3 + i, 1, 7 - 2 * i}, color);
 }
 } // namespace
 
-void paint_popup(LookCanvas& canvas, const PopupLayout& layout, std::optional<std::size_t> selected) {
+void paint_popup(LookCanvas& canvas, const PopupLayout& layout,
+                 std::optional<std::size_t> selected) {
     const Rect box{0, 0, layout.size.width, layout.size.height};
     canvas.fill(box, colors::face);
     canvas.edge(box, Edge::raised);
@@ -143,8 +150,10 @@ void paint_popup(LookCanvas& canvas, const PopupLayout& layout, std::optional<st
         if (p.item.flags & menu_flags::checked) {
             const std::uint32_t ink = is_selected ? colors::selection_text : colors::text;
             const int x = r.x + 4, y = r.y + r.height / 2;
-            for (int k = 0; k < 3; ++k) canvas.fill({x + k, y - 1 + k, 1, 3}, ink);
-            for (int k = 0; k < 4; ++k) canvas.fill({x + 3 + k, y + 1 - k, 1, 3}, ink);
+            for (int k = 0; k < 3; ++k)
+                canvas.fill({x + k, y - 1 + k, 1, 3}, ink);
+            for (int k = 0; k < 4; ++k)
+                canvas.fill({x + 3 + k, y + 1 - k, 1, 3}, ink);
         }
     }
 }

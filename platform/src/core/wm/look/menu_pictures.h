@@ -41,7 +41,8 @@ struct PopupLayout {
     std::vector<PlacedItem> rows;
 };
 PopupLayout lay_out_popup(const std::vector<MenuItem>& items);
-void paint_popup(LookCanvas& canvas, const PopupLayout& layout, std::optional<std::size_t> selected);
+void paint_popup(LookCanvas& canvas, const PopupLayout& layout,
+                 std::optional<std::size_t> selected);
 
 // The item under a point (picture coordinates), if any.
 std::optional<std::size_t> item_at(const std::vector<PlacedItem>& items, Point point);

@@ -21,7 +21,9 @@ std::shared_ptr<const text::Font> ui_font(int weight) {
 }
 } // namespace
 
-int pixels_for_points(int points) { return (points * dots_per_inch + 36) / 72; }
+int pixels_for_points(int points) {
+    return (points * dots_per_inch + 36) / 72;
+}
 
 std::shared_ptr<const text::Font> caption_font() {
     static const std::shared_ptr<const text::Font> font = ui_font(text::weights::bold);
@@ -46,6 +48,8 @@ int text_width(const text::Font* font, std::string_view cp932) {
     return text::TextRun(*font, cp932).width();
 }
 
-int text_height(const text::Font* font) { return font ? font->metrics().height : 0; }
+int text_height(const text::Font* font) {
+    return font ? font->metrics().height : 0;
+}
 
 } // namespace kivo::wm::look

@@ -21,9 +21,9 @@ struct WindowLook {
     std::optional<std::size_t> bar_selected;
     BarHighlight bar_highlight = BarHighlight::none;
     CaptionButton pressed = CaptionButton::none;
-    std::optional<Rect> restore_frame; // set while minimised
+    std::optional<Rect> restore_frame;        // set while minimised
     std::vector<std::uintptr_t> hidden_owned; // shown again when the window is restored
-    std::uintptr_t drop_down_menu = 0; // the menu of the open drop-down, while one is
+    std::uintptr_t drop_down_menu = 0;        // the menu of the open drop-down, while one is
 };
 
 WindowLook look_of(std::uintptr_t window);
