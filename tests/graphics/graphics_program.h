@@ -34,6 +34,9 @@ class GraphicsApp : public CSystem, public XDRAW {
         SetDisplayConfig(640, 480, depth, spriteCount);
         SetClientSize(640, 480);
         if (init) init(*this);
+        // The window's first paint erases the client area to the class's white; it is done
+        // here, before Main starts, so that it cannot come after a frame a test reads.
+        UpdateWindow(GetHwnd());
     }
     void Main() override {
         if (main) main(*this);
