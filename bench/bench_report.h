@@ -5,11 +5,34 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace kivo::bench {
+
+// Registers `body` at 16 and at 32 bits as "name/bpp/impl", with the repetitions every case
+// here has; `prepare` (if any) runs before each repetition's timing.
+inline void register_per_depth(const std::string& name, const std::string& impl,
+                               std::function<void(int bpp)> body,
+                               std::function<void(int bpp)> prepare = {}) {
+    for (int bpp : {16, 32}) {
+        std::string full = name + "/" + std::to_string(bpp) + "/" + impl;
+        benchmark::RegisterBenchmark(full.c_str(),
+                                     [body, prepare, bpp](benchmark::State& state) {
+                                         if (prepare) prepare(bpp);
+                                         for (auto _ : state) {
+                                             body(bpp);
+                                             benchmark::ClobberMemory();
+                                         }
+                                     })
+            ->Repetitions(9)
+            ->ReportAggregatesOnly(true)
+            ->MinTime(0.05)
+            ->Unit(benchmark::kMicrosecond);
+    }
+}
 
 // Google Benchmark's set-up with our repetitions in front of the command line's own flags,
 // so that a flag given on the command line still wins.

@@ -20,37 +20,17 @@
 #include <string>
 #include <vector>
 
+#include "bench_pictures.h"
+#include "bench_report.h"
 #include "core/base/display.h"
 #include "core/ddraw/row_kernels.h"
 #include "platform/ddraw.h"
 
 namespace {
 
-constexpr int W = 640, H = 480;
-constexpr std::uint32_t key16 = 0xF81F, key32 = 0xFF00FF;
+using namespace kivo::bench::pictures;
 
 // ---- Pictures ---------------------------------------------------------------------------
-
-// Sprite-like: round opaque blobs on the key, about half the pixels opaque.
-std::vector<std::uint32_t> blob_picture(std::uint32_t key, std::uint32_t value_mask) {
-    std::vector<std::uint32_t> p(static_cast<std::size_t>(W * H), key);
-    std::mt19937 rng(7);
-    std::size_t opaque = 0;
-    while (opaque < p.size() / 2) {
-        int cx = static_cast<int>(rng() % W), cy = static_cast<int>(rng() % H);
-        int r = 12 + static_cast<int>(rng() % 28);
-        std::uint32_t color = (static_cast<std::uint32_t>(rng()) & value_mask) | 1u;
-        if (color == key) color ^= 2;
-        for (int y = std::max(0, cy - r); y < std::min(H, cy + r); ++y)
-            for (int x = std::max(0, cx - r); x < std::min(W, cx + r); ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r) {
-                    auto& px = p[static_cast<std::size_t>(y * W + x)];
-                    if (px == key) ++opaque;
-                    px = color;
-                }
-    }
-    return p;
-}
 
 // Noise: every pixel is the key or not by a coin toss.
 std::vector<std::uint32_t> noise_picture(std::uint32_t key, std::uint32_t value_mask) {
@@ -246,20 +226,7 @@ std::vector<Case> cases;
 std::map<std::string, double> medians; // "case/bpp/impl" -> ns
 
 void add(const std::string& name, const std::string& impl, Body body) {
-    for (int bpp : {16, 32}) {
-        std::string full = name + "/" + std::to_string(bpp) + "/" + impl;
-        benchmark::RegisterBenchmark(full.c_str(),
-                                     [body, bpp](benchmark::State& state) {
-                                         for (auto _ : state) {
-                                             body(bpp);
-                                             benchmark::ClobberMemory();
-                                         }
-                                     })
-            ->Repetitions(9)
-            ->ReportAggregatesOnly(true)
-            ->MinTime(0.05)
-            ->Unit(benchmark::kMicrosecond);
-    }
+    kivo::bench::register_per_depth(name, impl, std::move(body));
 }
 
 void ours_blit_fast(IDirectDrawSurface7* dst, IDirectDrawSurface7* src, DWORD flags) {
