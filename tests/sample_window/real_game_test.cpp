@@ -159,7 +159,7 @@ TEST_F(RealGame, F1GoesToTheFullScreenAndBack) {
     std::this_thread::sleep_for(300ms);
     again = Screenshot("sample_window_again");
     ASSERT_TRUE(again);
-    auto back = x().window_geometry(m_id);
+    auto back = x().window_geometry_once(m_id, {0, 0, m_window.width, m_window.height});
     ASSERT_TRUE(back);
     EXPECT_EQ(back->x, 0);
     EXPECT_EQ(back->y, 0);

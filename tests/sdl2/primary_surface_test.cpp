@@ -139,7 +139,7 @@ TEST_F(PrimaryBlit, FullScreenIsLetterboxedAndLeavingItPutsTheWindowBack) {
     ASSERT_TRUE(x().xdotool({"key", "F1"}));
     auto back = program().wait_for_line("shown windowed 2 ");
     ASSERT_TRUE(back);
-    auto after = x().window_geometry(m_id);
+    auto after = x().window_geometry_once(m_id, *before);
     ASSERT_TRUE(after);
     EXPECT_EQ(after->x, before->x);
     EXPECT_EQ(after->y, before->y);

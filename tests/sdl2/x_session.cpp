@@ -188,6 +188,18 @@ std::optional<XServer::Geometry> XServer::window_geometry(const std::string& win
     return g;
 }
 
+std::optional<XServer::Geometry>
+XServer::window_geometry_once(const std::string& window_id, const Geometry& expected,
+                              std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    auto geometry = window_geometry(window_id);
+    while (!(geometry && *geometry == expected) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        geometry = window_geometry(window_id);
+    }
+    return geometry;
+}
+
 std::uint32_t XServer::Picture::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= width || y >= height) return 0xFFFFFFFF;
     const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +

@@ -51,8 +51,14 @@ class XServer {
 
     struct Geometry {
         int x = 0, y = 0, width = 0, height = 0;
+        bool operator==(const Geometry&) const = default;
     };
     std::optional<Geometry> window_geometry(const std::string& window_id) const;
+    // The window's geometry once it is `expected` (a program's move reaches the X server a
+    // little after the program says it made it), or the last one read after `timeout`.
+    std::optional<Geometry> window_geometry_once(const std::string& window_id,
+                                                 const Geometry& expected,
+                                                 std::chrono::milliseconds timeout = 3s) const;
 
     // The screen's pixels (RGB, 3 bytes each, rows `width` pixels long).
     struct Picture {
