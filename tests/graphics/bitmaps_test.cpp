@@ -90,6 +90,27 @@ TEST(SpriteBitmaps, LoadIntoTheSurfaceItsDibAndItsKey) {
     });
 }
 
+// A sprite surface whose device context cannot be had is not drawn on; its DIB, its key
+// color and the rectangle returned are as for any other load.
+TEST(SpriteBitmaps, ASurfaceWithoutADeviceContextStillGetsItsDibAndKey) {
+    namespace ddraw = kivo::testing::ddraw;
+    const std::string file = WriteBmp("nodc.bmp", 100, 50);
+    RunScript([&](GraphicsApp& self) {
+        ddraw::fail(ddraw::FailingCall::device_context);
+        EXPECT_TRUE(SameRect(self.LoadSpriteBitmap(file.c_str(), kGreen, 2), RECT{0, 0, 100, 50}));
+        EXPECT_EQ(ddraw::failures_answered(ddraw::FailingCall::device_context), 1);
+        ddraw::clear_failures();
+        EXPECT_EQ(self.ReadPixel(10, 10, 2), RGB(0, 0, 0));
+        const auto* dib = static_cast<const unsigned char*>(self.GetSpriteBits(2));
+        EXPECT_EQ(dib[(10 * 640 + 60) * 3 + 1], 255);
+        EXPECT_EQ(self.GetKeyColor(2), kGreen);
+        self.FillBox(0, 0, 640, 480, kGreen, 2);
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BACK);
+        self.DrawSprite(0, 0, 100, 50, 0, 0, 2, 0, 0, 0);
+        EXPECT_EQ(self.ReadPixel(10, 10, XDRAW_BACK), kBlue);
+    });
+}
+
 TEST(SpriteBitmaps, ALargerImageReportsItsFullSize) {
     const std::string file = WriteBmp("wide.bmp", 700, 490);
     RunScript([&](GraphicsApp& self) {
@@ -116,6 +137,9 @@ TEST(SpriteBitmaps, FailuresGiveTheEmptyRectangle) {
         EXPECT_TRUE(SameRect(self.LoadSpriteBitmap(notBmp.c_str(), kGreen, 1), none));
         EXPECT_EQ(self.GetKeyColor(1), kGreen); // stored before the load failed
         EXPECT_EQ(self.LoadBitmapFile("/nonexistent/missing.bmp"), nullptr);
+        self.Close();
+        EXPECT_TRUE(SameRect(self.LoadSpriteBitmap(file.c_str(), kRed, 1), none));
+        EXPECT_EQ(self.GetKeyColor(1), kGreen); // the window is gone: nothing is stored
     });
 }
 

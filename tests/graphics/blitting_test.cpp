@@ -73,6 +73,14 @@ INSTANTIATE_TEST_SUITE_P(
                  80,
                  20,
                  {{0, kRed}, {19, kRed}, {20, kGreen}, {59, kGreen}, {60, kBlue}}},
+        // Half of the 21 pixels cut is 10, truncated toward zero: the source starts at 10.
+        ClipCase{"ZoomedLeftEdgeOddCut",
+                 -21,
+                 40,
+                 0,
+                 80,
+                 20,
+                 {{0, kRed}, {19, kRed}, {20, kGreen}, {58, kGreen}, {59, kBlue}}},
         ClipCase{"ZoomedInside",
                  100,
                  40,
@@ -81,6 +89,34 @@ INSTANTIATE_TEST_SUITE_P(
                  20,
                  {{100, kRed}, {139, kRed}, {140, kGreen}, {179, kGreen}}}),
     [](const testing::TestParamInfo<ClipCase>& param) { return std::string(param.param.name); });
+
+// The same cuts down the vertical axis: the stripes of sprite surface 0 run across, the
+// table's x and width are read as y and height, and its zoom sizes are swapped. The frame
+// is 160 pixels less tall than wide, so the cases at the right edge move up by 160 to lie
+// at the bottom edge.
+int RaisedBy(const ClipCase& c) {
+    return c.x >= 600 ? 160 : 0;
+}
+
+void PaintCrossStripes(XDRAW& graphics) {
+    graphics.FillBox(0, 0, 10, 20, kRed, 0);
+    graphics.FillBox(0, 20, 10, 20, kGreen, 0);
+    graphics.FillBox(0, 0, 640, 480, kBlue, XDRAW_BACK);
+}
+
+TEST_P(DestinationClipping, CutsTheVerticalAxisAlike) {
+    const ClipCase c = GetParam();
+    RunAt(32, false, [&](GraphicsApp& self) {
+        PaintCrossStripes(self);
+        EXPECT_EQ(self.DrawSprite(0, c.x - RaisedBy(c), 10, c.w, 0, c.sourceX, 0, c.zoomHeight,
+                                  c.zoomWidth, 0),
+                  DD_OK);
+        for (const auto& [x, color] : c.row) {
+            const int row = x - RaisedBy(c);
+            EXPECT_EQ(self.ReadPixel(5, row, XDRAW_BACK), color) << "y " << row;
+        }
+    });
+}
 
 TEST(SpriteBlits, ASpriteWiderThanTheFrameOnBothSidesIsTrimmedOnTheRightOnly) {
     RunAt(32, false, [](GraphicsApp& self) {
@@ -103,6 +139,39 @@ TEST(SpriteBlits, KeyPixelsAreLeftOutAndBadIndexesDrawNothing) {
         EXPECT_NE(self.StampSprite(0, 0, 8, 8, 0, 0, 10, 0, 0, 1), DD_OK);
         EXPECT_NE(self.DrawSpriteMirrored(0, 0, 8, 8, 0, 0, 10, 0), DD_OK);
         EXPECT_EQ(self.ReadPixel(0, 0, XDRAW_BACK), kBlue);
+    });
+}
+
+TEST(SpriteBlits, AStretchedSpriteLeavesOutItsKeyToo) {
+    RunAt(16, false, [](GraphicsApp& self) {
+        PaintStripes(self);
+        self.FillBox(0, 0, 10, 10, kMagenta, 0);
+        EXPECT_EQ(self.DrawSprite(100, 0, 40, 10, 0, 0, 0, 80, 20, 0), DD_OK);
+        EXPECT_EQ(self.ReadPixel(105, 5, XDRAW_BACK), kBlue);
+        EXPECT_EQ(self.ReadPixel(125, 5, XDRAW_BACK), kRed);
+        EXPECT_EQ(self.ReadPixel(150, 15, XDRAW_BACK), kGreen);
+    });
+}
+
+// Once the window is gone every blit and copy draws nothing and returns 0.
+TEST(SpriteBlits, NothingIsDrawnOnceTheWindowIsGone) {
+    RunAt(16, false, [](GraphicsApp& self) {
+        PaintStripes(self);
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.FillBox(0, 0, 640, 480, kRed, XDRAW_BG1);
+        self.Close();
+        IDirectDrawSurface7* back = self.GetBackSurface();
+        IDirectDrawSurface7* bg2 = self.SelectSurface(XDRAW_BG2);
+        const uint32_t blue = Pixel(back, 0, 0);
+        EXPECT_EQ(self.DrawSprite(0, 0, 20, 10, 0, 0, 0, 0, 0, 0), 0);
+        EXPECT_EQ(self.DrawSprite(0, 0, 20, 10, 0, 0, 0, 0, 0, 4), 0);
+        EXPECT_EQ(self.DrawSpriteMirrored(0, 0, 20, 10, 0, 0, 0, 0), 0);
+        EXPECT_EQ(self.StampSprite(0, 0, 20, 10, 0, 0, 0, 0, 0, 1), 0);
+        EXPECT_EQ(self.CopyBG(0, 0, 20, 10, 0, 0), 0);
+        self.CopySpriteRect(0, 0, 20, 10, 1, 0, 0, 0);
+        EXPECT_EQ(Pixel(back, 5, 5), blue);
+        EXPECT_EQ(Pixel(bg2, 5, 5), blue);
+        EXPECT_EQ(Pixel(self.SelectSurface(1), 5, 5), 0u);
     });
 }
 
@@ -161,7 +230,7 @@ struct BlendFormat {
     const char* name;
     int depth;
     bool rgb555;
-    uint32_t white; // raw white
+    uint32_t white; // raw white; at 32 bits its fourth byte too, which the mix clears
     uint32_t color; // a raw source color
     uint32_t mixed; // white mixed with it
     uint32_t key;   // magenta, raw
@@ -197,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(BlendFormat{"Rgb565", 16, false, 0xFFFF, 0xF800, 0x7BEF + 0x7800, 0xF81F},
                     BlendFormat{"Rgb555", 16, true, 0x7FFF, 0x7C00, 0x3DEF + 0x3C00, 0x7C1F},
                     BlendFormat{"Bgr24", 24, false, 0xFFFFFF, 0xFF0000, 0xFF7F7F, 0xFF00FF},
-                    BlendFormat{"Xrgb8888", 32, false, 0xFFFFFF, 0xFF0000, 0xFE7F7F, 0xFF00FF}),
+                    BlendFormat{"Xrgb8888", 32, false, 0xFFFFFFFF, 0xFF0000, 0xFE7F7F, 0xFF00FF}),
     [](const testing::TestParamInfo<BlendFormat>& param) { return std::string(param.param.name); });
 
 // Even widths on RGB 565 mix pixel pairs: the pairs start at the even pixel left of an odd
@@ -249,6 +318,40 @@ INSTANTIATE_TEST_SUITE_P(Depths, BlendKey, testing::Values(16, 32),
                          [](const testing::TestParamInfo<int>& param) {
                              return std::to_string(param.param) + "Bits";
                          });
+
+// On a 256-color display the surfaces have no color masks: the blend modes mix nothing,
+// and the result is still the back surface's unlock.
+TEST(HalfBlendFormats, APaletteDisplayIsLeftAsItIs) {
+    RunAt(8, false, [](GraphicsApp& self) {
+        IDirectDrawSurface7* back = self.GetBackSurface();
+        gfxtest::Fill(back, 0x10);
+        gfxtest::Fill(self.SelectSurface(0), 0x20);
+        for (int mode : {4, 8}) {
+            EXPECT_EQ(self.DrawSprite(10, 10, 5, 3, 0, 0, 0, 0, 0, mode), DD_OK) << mode;
+            EXPECT_EQ(Pixel(back, 10, 10), 0x10u) << mode;
+        }
+    });
+}
+
+// A blend whose back surface will not lock returns that refusal; one whose sprite surface
+// will not lock gives the back surface back and returns that unlock's result. Either way
+// nothing is mixed and both surfaces lock again afterwards.
+TEST(HalfBlendLocks, ARefusedLockMixesNothingAndLeavesBothSurfacesUnlocked) {
+    namespace ddraw = kivo::testing::ddraw;
+    RunAt(16, false, [](GraphicsApp& self) {
+        IDirectDrawSurface7* back = self.GetBackSurface();
+        gfxtest::Fill(back, 0xFFFF);
+        gfxtest::Fill(self.SelectSurface(0), 0xF800);
+        ddraw::fail(ddraw::FailingCall::lock, {.result = DDERR_SURFACEBUSY});
+        EXPECT_EQ(self.DrawSprite(10, 10, 5, 3, 0, 0, 0, 0, 0, 4), DDERR_SURFACEBUSY);
+        ddraw::fail(ddraw::FailingCall::lock, {.pass = 1, .result = DDERR_SURFACEBUSY});
+        EXPECT_EQ(self.DrawSprite(10, 10, 5, 3, 0, 0, 0, 0, 0, 4), DD_OK);
+        EXPECT_EQ(ddraw::failures_answered(ddraw::FailingCall::lock), 1);
+        ddraw::clear_failures();
+        EXPECT_EQ(Pixel(back, 10, 10), 0xFFFFu);
+        EXPECT_EQ(Pixel(self.SelectSurface(0), 0, 0), 0xF800u);
+    });
+}
 
 struct TrimCase {
     const char* name;

@@ -64,6 +64,7 @@ TEST_P(SurfaceFormats, AreRecordedAfterTheBuildWithTheirLine) {
                                      "F\x82\xcc\x83r\x83"
                                      "b\x83g=" +
                                      std::to_string(c.colorBits)));
+        EXPECT_EQ(self.CountColorBits(), c.colorBits);
         DWORD red = 0, green = 0, blue = 0;
         EXPECT_EQ(self.CountColorBits(&red, &green, &blue), c.colorBits);
         EXPECT_EQ(red | green | blue, gfxtest::FormatOf(self.GetBackSurface()).dwRBitMask |
@@ -86,6 +87,26 @@ TEST(CountColorBits, IsZeroBeforeAnySurfaceExists) {
     DWORD red = 7;
     EXPECT_EQ(graphics.CountColorBits(&red, nullptr, nullptr), 0);
     EXPECT_EQ(red, 7u);
+}
+
+// A back surface that will not lock has no format to count: -1, no count line, and the
+// build's pixel-depth step records -1 as the color bits.
+TEST(CountColorBits, IsMinusOneWhenTheBackSurfaceWillNotLock) {
+    namespace ddraw = kivo::testing::ddraw;
+    RunAt(16, false, [](GraphicsApp& self) {
+        const size_t before = kivo::panel::debug_output().size();
+        ddraw::fail(ddraw::FailingCall::lock);
+        DWORD red = 7;
+        EXPECT_EQ(self.CountColorBits(&red, nullptr, nullptr), -1);
+        EXPECT_EQ(red, 7u);
+        EXPECT_TRUE(gfxtest::LinesSince(before).empty());
+        ddraw::fail(ddraw::FailingCall::lock);
+        EXPECT_EQ(self.UpdatePixelDepth(), 16);
+        EXPECT_EQ(self.GetColorBits(), -1);
+        ddraw::clear_failures();
+        EXPECT_EQ(self.UpdatePixelDepth(), 16);
+        EXPECT_EQ(self.GetColorBits(), 16);
+    });
 }
 
 TEST(ColorMatch, GivesTheNativeValueAndLeavesTheCornerAsItWas) {
@@ -171,6 +192,24 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
+// At level 256 the pass does not touch the back surface at all; at any other level a back
+// surface that will not lock keeps its frame as it is.
+TEST(Brightness, FullLevelTakesNoLockAndARefusedLockSkipsThePass) {
+    namespace ddraw = kivo::testing::ddraw;
+    RunAt(16, false, [](GraphicsApp& self) {
+        IDirectDrawSurface7* back = self.GetBackSurface();
+        gfxtest::Fill(back, 0xFFFF);
+        ddraw::fail(ddraw::FailingCall::lock, {.times = -1});
+        self.ApplyBrightness();
+        EXPECT_EQ(ddraw::failures_answered(ddraw::FailingCall::lock), 0);
+        self.m_brightness = 128;
+        self.ApplyBrightness();
+        EXPECT_EQ(ddraw::failures_answered(ddraw::FailingCall::lock), 1);
+        ddraw::clear_failures();
+        EXPECT_EQ(Pixel(back, 0, 0), 0xFFFFu);
+    });
+}
+
 // The pass follows the surface in windowed mode, whatever depth the display was
 // configured with: a 32-bit desktop under a 16-bit configuration gets 32-bit pixels.
 TEST(Brightness, FollowsTheSurfaceNotTheConfiguredDepth) {
@@ -232,6 +271,19 @@ TEST(CopyRawFrame, CopiesRowByRowOntoA16BitBackSurface) {
                 << x << "," << y;
         }
         self.CopyRawFrame(nullptr, 0); // nothing to copy
+    });
+}
+
+TEST(CopyRawFrame, CopiesNothingWhenTheBackSurfaceWillNotLock) {
+    namespace ddraw = kivo::testing::ddraw;
+    RunAt(16, false, [](GraphicsApp& self) {
+        const std::vector<uint16_t> picture = RawPicture();
+        gfxtest::Fill(self.GetBackSurface(), 0x1234);
+        ddraw::fail(ddraw::FailingCall::lock);
+        self.CopyRawFrame(picture.data(), 0);
+        EXPECT_EQ(ddraw::failures_answered(ddraw::FailingCall::lock), 1);
+        ddraw::clear_failures();
+        EXPECT_EQ(Pixel(self.GetBackSurface(), 0, 0), 0x1234u);
     });
 }
 

@@ -5,6 +5,9 @@
 #include <set>
 #include <utility>
 
+#include <testing/ddraw_panel.h>
+#include <testing/live_objects.h>
+
 #include "graphics_program.h"
 
 namespace {
@@ -140,6 +143,40 @@ TEST(Text, TheBackgroundModes) {
         // A font index outside the table uses the first face.
         self.m_fontIndex = 99;
         self.PrintText("A", 100, 100, kWhite, 20, 0, 1);
+    });
+}
+
+// Every operation, with the surface's device context to be had or refused.
+void DrawEverything(XDRAW& graphics, int selector) {
+    graphics.PutPixel(1, 1, kRed, selector);
+    graphics.DrawLine(0, 2, 10, 0, kRed, selector);
+    graphics.DrawLineTo(0, 3, 10, 3, kRed, selector);
+    graphics.FillBox(0, 4, 10, 2, kRed, selector);
+    graphics.DrawFrame(0, 6, 10, 4, kRed, selector);
+    graphics.DrawCircle(20, 20, 5, kRed, selector);
+    graphics.FillCircle(30, 20, 5, kRed, selector);
+    graphics.PrintText("A", 0, 20, kRed, 12, selector, 0);
+    graphics.PrintTextBkMode("A", 10, 20, kRed, 12, selector, 0);
+    graphics.PrintTextOutlined("A", 20, 30, kRed, 12, selector, kWhite);
+}
+
+// A refused device context draws nothing and reads 0; drawn or not, every pen, brush and
+// font made is deleted and every device context given back.
+TEST(Primitives, ARefusedDeviceContextDrawsNothingAndNothingIsLeftBehind) {
+    namespace ddraw = kivo::testing::ddraw;
+    RunScript([](GraphicsApp& self) {
+        self.PutPixel(1, 1, kRed, 0);
+        const kivo::panel::LiveObjects before = kivo::panel::live_objects();
+        ddraw::fail(ddraw::FailingCall::device_context, {.times = -1});
+        EXPECT_EQ(self.ReadPixel(1, 1, 0), 0u);
+        DrawEverything(self, 1);
+        EXPECT_GT(ddraw::failures_answered(ddraw::FailingCall::device_context), 10);
+        ddraw::clear_failures();
+        EXPECT_TRUE(Painted(self, 1).empty());
+        EXPECT_EQ(kivo::panel::live_objects(), before);
+        DrawEverything(self, 2);
+        EXPECT_FALSE(Painted(self, 2).empty());
+        EXPECT_EQ(kivo::panel::live_objects(), before);
     });
 }
 

@@ -97,6 +97,19 @@ TEST(SpriteTable, ASpriteKeepsItsCopyOfThePatternAndTheArgumentsItWasPlacedWith)
     EXPECT_EQ(s.blendMode, 8);
 }
 
+// A pattern never defined is all zeros: a sprite made from it inside the frame is empty.
+TEST(SpriteTable, ASpriteOfAnUndefinedPatternIsEmpty) {
+    XDRAW graphics;
+    graphics.SetSprite(4, 50, 60, 9, 0, 0, 0);
+    const XDRAW::Sprite& s = graphics.GetSprite(4);
+    EXPECT_EQ(s.x, 50);
+    EXPECT_EQ(s.y, 60);
+    EXPECT_EQ(s.width, 0);
+    EXPECT_EQ(s.height, 0);
+    EXPECT_EQ(s.sourceX, 0);
+    EXPECT_EQ(s.surface, 0);
+}
+
 TEST(SpriteTable, HidingEmptiesTheEntryAndPlacingItAgainShowsIt) {
     XDRAW graphics;
     graphics.SetPattern(5, 64, 0, 32, 32, 2);

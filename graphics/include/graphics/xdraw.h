@@ -203,7 +203,9 @@ class XDRAW {
 
     // ---- Pixel formats and brightness ----
     int UpdatePixelDepth();
-    int CountColorBits(DWORD* redMask, DWORD* greenMask, DWORD* blueMask);
+    // Each mask is stored only through a pointer that is given.
+    int CountColorBits(DWORD* redMask = nullptr, DWORD* greenMask = nullptr,
+                       DWORD* blueMask = nullptr);
     static WORD ColorTo16(COLORREF color, int colorBits);
     void ApplyBrightness();
     void CopyRawFrame(const void* block, int unused);
