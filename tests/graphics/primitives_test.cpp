@@ -106,8 +106,7 @@ TEST(Text, AnOutlinedTextHasAOnePixelRimAllRound) {
     RunScript([](GraphicsApp& self) {
         self.FillBox(0, 0, 640, 480, kRed, 0);
         self.PrintTextOutlined("I", 10, 10, kWhite, 24, 0, kBlack);
-        // The leftmost white pixel of some row has black on its left; the topmost white
-        // pixel of some column has black above it.
+        // The leftmost white pixel of some row has black on its left.
         int rimmed = 0;
         for (int y = 0; y < 40; ++y) {
             for (int x = 1; x < 40; ++x) {
@@ -119,6 +118,31 @@ TEST(Text, AnOutlinedTextHasAOnePixelRimAllRound) {
             }
         }
         EXPECT_GT(rimmed, 5);
+        // No white pixel touches the background on any of its four sides.
+        for (int y = 1; y < 40; ++y) {
+            for (int x = 1; x < 40; ++x) {
+                if (self.ReadPixel(x, y, 0) != kWhite) continue;
+                for (auto [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+                    EXPECT_NE(self.ReadPixel(x + dx, y + dy, 0), kRed)
+                        << x << "," << y << " side " << dx << "," << dy;
+                }
+            }
+        }
+    });
+}
+
+// With the BG flag set, selector -10 is BG2: the text is not on the back surface until a
+// frame is composed, and then it is in every frame composed after.
+TEST(Text, OnTheTargetItShowsInEveryComposedFrame) {
+    RunScript([](GraphicsApp& self) {
+        self.PrintText("A", 5, 5, kWhite, 20, XDRAW_TARGET, 1);
+        EXPECT_TRUE(Painted(self, XDRAW_BACK).empty());
+        const std::set<std::pair<int, int>> text = Painted(self, XDRAW_BG2);
+        EXPECT_FALSE(text.empty());
+        for (int frame = 0; frame < 2; ++frame) {
+            self.Present();
+            EXPECT_EQ(Painted(self, XDRAW_BACK), text) << frame;
+        }
     });
 }
 
