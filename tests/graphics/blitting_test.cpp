@@ -188,6 +188,25 @@ TEST(SpriteBlits, TheMirroredBlitTurnsTheImageByHalfATurnAndOnlyInModeZero) {
     });
 }
 
+// The mirrored blit is cut unzoomed, its source on the same side as its destination: at
+// x = -10 the source loses its left 10 columns and what is left is shown turned.
+TEST(SpriteBlits, TheMirroredBlitIsCutAtTheFrameOnTheSameSide) {
+    RunAt(32, false, [](GraphicsApp& self) {
+        PaintStripes(self);
+        EXPECT_EQ(self.DrawSpriteMirrored(-10, 0, 40, 10, 0, 0, 0, 0), DD_OK);
+        EXPECT_EQ(self.ReadPixel(0, 5, XDRAW_BACK), kGreen);
+        EXPECT_EQ(self.ReadPixel(19, 5, XDRAW_BACK), kGreen);
+        EXPECT_EQ(self.ReadPixel(20, 5, XDRAW_BACK), kRed);
+        EXPECT_EQ(self.ReadPixel(29, 5, XDRAW_BACK), kRed);
+        EXPECT_EQ(self.ReadPixel(30, 5, XDRAW_BACK), kBlue);
+        EXPECT_EQ(self.DrawSpriteMirrored(610, 0, 40, 10, 0, 0, 0, 0), DD_OK);
+        EXPECT_EQ(self.ReadPixel(610, 5, XDRAW_BACK), kGreen);
+        EXPECT_EQ(self.ReadPixel(619, 5, XDRAW_BACK), kGreen);
+        EXPECT_EQ(self.ReadPixel(620, 5, XDRAW_BACK), kRed);
+        EXPECT_EQ(self.ReadPixel(639, 5, XDRAW_BACK), kRed);
+    });
+}
+
 TEST(SpriteBlits, AStampLandsOnTheBackSurfaceAndBG2WithOrWithoutTheKey) {
     RunAt(16, false, [](GraphicsApp& self) {
         PaintStripes(self);
