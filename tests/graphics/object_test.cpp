@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <testing/live_objects.h>
 #include <testing/wm_panel.h>
 
 #include "graphics_program.h"
@@ -165,6 +166,40 @@ INSTANTIATE_TEST_SUITE_P(
         const int s = param.param.selector;
         return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
     });
+
+// The windowed set is the primary, back, BG1 and BG2 surfaces and one per sprite.
+int WindowedSetSize(int spriteCount) {
+    return 4 + spriteCount;
+}
+
+TEST(GraphicsObject, AConfigurationWithFewerSpriteSurfacesReleasesTheOthers) {
+    GraphicsApp app;
+    app.spriteCount = 10;
+    app.init = [](GraphicsApp& self) {
+        EXPECT_EQ(kivo::panel::live_objects().surfaces, WindowedSetSize(10));
+        for (int count : {4, 0, 7, 1}) {
+            self.SetDisplayConfig(640, 480, 16, count);
+            const kivo::panel::LiveObjects live = kivo::panel::live_objects();
+            EXPECT_EQ(live.surfaces, WindowedSetSize(count)) << count;
+            EXPECT_EQ(live.directdraw_objects, 1) << count;
+            EXPECT_EQ(live.clippers, 1) << count;
+            for (int i = count; i < 10; ++i)
+                EXPECT_EQ(self.SelectSurface(i), self.GetBackSurface()) << count << " " << i;
+        }
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(GraphicsObject, ABuildAskedForMoreThan128SpriteSurfacesBuilds128) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        EXPECT_EQ(self.BuildSurfaces(self.GetHwnd(), 200), 0);
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 128);
+        EXPECT_NE(self.SelectSurface(127), self.GetBackSurface());
+        EXPECT_EQ(kivo::panel::live_objects().surfaces, WindowedSetSize(128));
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
 
 TEST(GraphicsObject, AnUnattachedObjectReleasesNothing) {
     auto* graphics = new XDRAW;
