@@ -85,6 +85,56 @@ TEST(Presentation, RestoreBackClearsOrCopiesARectangleOfBG2) {
     EXPECT_EQ(gfxtest::RunProgram(), 0);
 }
 
+void PaintClientWhite(HWND window) {
+    HDC dc = GetDC(window);
+    const RECT all{0, 0, 640, 480};
+    HBRUSH white = CreateSolidBrush(kWhite);
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    ReleaseDC(window, dc);
+}
+
+TEST(Presentation, RefreshWindowShowsTheLastFrameAgainWithoutComposing) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.Present();
+        self.FillBox(0, 0, 640, 480, kGreen, XDRAW_BG2);
+        PaintClientWhite(window);
+        self.RefreshWindow();
+        EXPECT_EQ(Shown(window, 50, 50), kBlue);
+
+        self.SetSurfacesReady(0);
+        PaintClientWhite(window);
+        self.RefreshWindow();
+        EXPECT_EQ(Shown(window, 50, 50), kWhite);
+        self.SetSurfacesReady(1);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, TheFrameFollowsTheClientAreaWhenTheWindowMoves) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.Present();
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        SetWindowPos(window, nullptr, frame.left + 37, frame.top + 41, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        PaintClientWhite(window);
+        self.Present();
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        EXPECT_EQ(panel::desktop_pixel(origin).value_or(CLR_INVALID), kBlue);
+        EXPECT_EQ(panel::desktop_pixel(POINT{origin.x + 639, origin.y + 479}).value_or(CLR_INVALID),
+                  kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
 TEST(Presentation, ADisabledDisplayShowsAndCountsNothing) {
     GraphicsApp app;
     app.main = [](GraphicsApp& self) {
