@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 
 #include <testing/ddraw_panel.h>
 #include <testing/gdi_panel.h>
@@ -196,6 +198,35 @@ TEST(Presentation, TheFrameCounterCountsTheCallsOfTheLastSecond) {
     }
     EXPECT_EQ(shown, 63); // 5016 .. 6008
 }
+
+// The counter goes on as the tick count runs past 2^31 ms (24.8 days, where a signed count
+// turns negative) and past its wrap at 2^32 ms. Frames of 16 ms up to the turn and of 20 ms
+// after it: the windows after the turn show the new rate.
+class FrameCounterAcross : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(FrameCounterAcross, TheTickCountsTurn) {
+    const uint32_t turn = GetParam();
+    const uint32_t start = turn - 1100;
+    panel::use_virtual_clock(start);
+    XDRAW graphics;
+    EXPECT_EQ(graphics.CountFps(), 1); // the first window closes at once
+    int shown = 0;
+    while (GetTickCount() - start < 1100) {
+        panel::advance_clock(16);
+        shown = graphics.CountFps();
+    }
+    EXPECT_EQ(shown, 63);
+    for (int frame = 0; frame < 125; ++frame) {
+        panel::advance_clock(20);
+        shown = graphics.CountFps();
+    }
+    EXPECT_EQ(shown, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, FrameCounterAcross, testing::Values(0x80000000u, 0u),
+                         [](const testing::TestParamInfo<uint32_t>& param) {
+                             return std::string(param.param == 0 ? "Wrap" : "SignChange");
+                         });
 
 // The caption pixels from x = 640 - 120 on that differ between two pictures of the window.
 int CaptionChanges(const kivo::panel::RgbaImage& before, const kivo::panel::RgbaImage& after) {
