@@ -106,10 +106,11 @@ TEST(SetUp, TheMenuBarHoldsItsThreeDropDownsWithTheirItemsIdsAndFlags) {
             {0, "\x8f\x49\x97\xb9(&X)", 1004, 0}, // 終了(&X)
             // フルスクリーン(F1)
             {1, "\x83\x74\x83\x8b\x83\x58\x83\x4e\x83\x8a\x81\x5b\x83\x93(F1)", 1011, 0},
-            {1, "\x83\x45\x83\x46\x83\x43\x83\x67", 1012, kGrey},         // ウェイト
-            {2, "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93", 1021, 0},     // バージョン
-            {2, "\x83\x77\x83\x8b\x83\x76", 1022, kGrey},                 // ヘルプ
-            {2, "\x83\x74\x83\x8c\x81\x5b\x83\x80\x83\x8c\x81\x5b\x83\x67", 1023, 0}, // フレームレート
+            {1, "\x83\x45\x83\x46\x83\x43\x83\x67", 1012, kGrey},     // ウェイト
+            {2, "\x83\x6f\x81\x5b\x83\x57\x83\x87\x83\x93", 1021, 0}, // バージョン
+            {2, "\x83\x77\x83\x8b\x83\x76", 1022, kGrey},             // ヘルプ
+            // フレームレート
+            {2, "\x83\x74\x83\x8c\x81\x5b\x83\x80\x83\x8c\x81\x5b\x83\x67", 1023, 0},
         };
         int position[3] = {0, 0, 0};
         for (const auto& item : items) {
@@ -175,7 +176,8 @@ TEST(SetUp, TheAboutBoxTemplateHoldsItsCaptionFontAndThreeControls) {
     const std::string support = about->controls[2].text;
     EXPECT_EQ(support.rfind("\x83\x54\x83\x7c\x81\x5b\x83\x67\x81\x46\r\n", 0), 0u) << support;
     size_t breaks = 0;
-    for (size_t at = support.find("\r\n"); at != std::string::npos; at = support.find("\r\n", at + 2))
+    for (size_t at = support.find("\r\n"); at != std::string::npos;
+         at = support.find("\r\n", at + 2))
         ++breaks;
     EXPECT_EQ(breaks, 2u) << support;
 }
