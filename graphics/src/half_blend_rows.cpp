@@ -29,7 +29,8 @@ inline std::uint32_t Mix888(std::uint32_t d, std::uint32_t s) {
 constexpr std::size_t kFetchAheadWidest = 512; // bytes of a row
 constexpr int kFetchAheadRows = 4;
 
-// Every cache line of the bytes; kForWriting 1 for the destination, which is written next.
+// Every cache line of the bytes, into the second-level cache (the nearest one is left to the
+// rows being mixed); kForWriting 1 for the destination, which is written next.
 // Both helpers are inlined at once: the compiler takes a function that only prefetches for
 // one without effects and drops the calls to it.
 template <int kForWriting>
@@ -37,7 +38,7 @@ template <int kForWriting>
     const auto first = reinterpret_cast<std::uintptr_t>(start) & ~std::uintptr_t{63};
     const auto last = reinterpret_cast<std::uintptr_t>(start) + bytes - 1;
     for (std::uintptr_t line = first; line <= last; line += 64) {
-        __builtin_prefetch(reinterpret_cast<const void*>(line), kForWriting);
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kForWriting, 2);
     }
 }
 
