@@ -38,6 +38,13 @@ DWORD DueTick(double period) {
     return static_cast<DWORD>(static_cast<int64_t>(due));
 }
 
+// Whether the tick count has wrapped past 2^32 since the window began. The schedule of that
+// window can then never be met (its due ticks lie some 49.7 days ahead), so the wait ends
+// and a new window starts at once.
+bool TickCountWrapped() {
+    return schedule.currentTick < schedule.windowStart;
+}
+
 // Passes time on the way to the due tick, `ahead` milliseconds away as last read. Each
 // sleep ends at least one millisecond before the due tick as last read, so a wait never
 // sleeps past it, whatever the clock did meanwhile.
@@ -68,12 +75,12 @@ void CSystem::WaitFrame(int32_t framesPerSecond) {
     for (;;) {
         schedule.currentTick = GetTickCount();
         const DWORD due = DueTick(period);
-        if (schedule.currentTick >= due || kivo::framework::QuitSet()) break;
+        if (schedule.currentTick >= due || TickCountWrapped() || kivo::framework::QuitSet()) break;
         PumpMessages();
         const bool pumping = m_threadMode.load(std::memory_order_relaxed) == 0;
         PassTimeBefore(due, due - schedule.currentTick, pumping);
     }
-    if (schedule.currentTick > schedule.windowStart + kWindowLengthMs) {
+    if (schedule.currentTick > schedule.windowStart + kWindowLengthMs || TickCountWrapped()) {
         schedule.windowStart = schedule.currentTick;
         schedule.frameCount = 0;
     }

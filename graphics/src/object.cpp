@@ -5,8 +5,9 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+
+#include <framework/run_state.h>
 
 #include "graphics_state.h"
 #include "surface_access.h"
@@ -99,7 +100,7 @@ void XDRAW::SetDisplayConfig(int width, int height, int depth, int spriteCount) 
         if (owner && !IsWindow(owner)) owner = nullptr;
         MessageBoxA(owner, kivo::graphics::text::kCannotInitialise,
                     kivo::graphics::text::kWarningCaption, MB_OK);
-        std::exit(0);
+        kivo::framework::EndProcess();
     }
 }
 

@@ -1,10 +1,6 @@
 // The loop stack.
 #include <script/loop_stack.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <thread>
-
 #include <framework/run_state.h>
 #include <framework/system.h>
 #include <platform/windows.h>
@@ -20,33 +16,13 @@ constexpr char kErrorCaption[] = "\x83\x47\x83\x89\x81\x5b";
 int32_t counters[kivo::script::kLoopStackSize];
 int32_t depth = 0;
 
-// Ends the process with exit code 0 through the normal exit path. A script running on its
-// own thread beside the main window's ends the run instead, since exiting from there would
-// destroy the application object under the running window thread: the main window is
-// closed as the user would close it (and should the program refuse, the window thread's
-// message loop is ended all the same), WinMain returns 0 and marks the run over, and the
-// stop exception then ends the script.
-[[noreturn]] void EndProcess() {
-    HWND mainWindow = CSystem::GetHwnd();
-    const DWORD windowThread = mainWindow != nullptr && IsWindow(mainWindow)
-                                   ? GetWindowThreadProcessId(mainWindow, nullptr)
-                                   : 0;
-    if (windowThread == 0 || windowThread == GetCurrentThreadId()) std::exit(0);
-    SendMessageA(mainWindow, WM_CLOSE, 0, 0);
-    if (IsWindow(mainWindow)) PostThreadMessageA(windowThread, WM_QUIT, 0, 0);
-    // Real time: the platform's clock may be a virtual one that nobody advances.
-    while (!kivo::framework::RunOver())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    throw kivo::framework::kStopException;
-}
-
 } // namespace
 
 void LoopPush(int32_t count) {
     if (depth >= kivo::script::kLoopStackSize) {
         // Too deep a nesting is a fault of the script, and fatal.
         MessageBoxA(nullptr, kTooDeepText, kErrorCaption, MB_OK);
-        EndProcess();
+        kivo::framework::EndProcess();
     }
     counters[depth] = count;
     ++depth;

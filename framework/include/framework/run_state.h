@@ -12,4 +12,12 @@ inline constexpr int kStopException = 0;
 // still drawing should stop at its next frame.
 bool RunOver();
 
+// Ends the process with exit code 0, as a fatal error does once its box has been answered.
+// On the script thread it ends the run instead, since exiting from there would destroy the
+// application object under the running window thread: the main window is closed as the
+// user would close it (should the program refuse, the window thread's message loop is
+// ended all the same), WinMain returns 0 and marks the run over, and the stop exception
+// then ends the script. Elsewhere it calls exit(0).
+[[noreturn]] void EndProcess();
+
 } // namespace kivo::framework

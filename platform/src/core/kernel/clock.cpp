@@ -25,6 +25,17 @@ VirtualClock& virtual_clock() {
     return *clock;
 }
 
+// The real clock reads as the tick count of a system that has been up for a while when the
+// program starts, as a program expects of the tick count (milliseconds since the system
+// started): schedules that begin at tick 0 then find their first call late, as they do on
+// a running system, instead of treating the program's first second as time still to come.
+// The count wraps after 49.7 days like any tick count.
+constexpr std::uint32_t kRealClockStartMs = 1u << 20; // about 17 minutes
+
+std::uint32_t real_now_ms() {
+    return backend().now_ms() + kRealClockStartMs;
+}
+
 } // namespace
 
 std::uint32_t now_ms() {
@@ -33,7 +44,7 @@ std::uint32_t now_ms() {
         std::lock_guard lock(clock.mutex);
         if (clock.active) return static_cast<std::uint32_t>(clock.now);
     }
-    return backend().now_ms();
+    return real_now_ms();
 }
 
 std::uint32_t read_tick_count() {
@@ -42,7 +53,7 @@ std::uint32_t read_tick_count() {
     std::uint32_t value;
     {
         std::lock_guard lock(clock.mutex);
-        if (!clock.active) return backend().now_ms();
+        if (!clock.active) return real_now_ms();
         value = static_cast<std::uint32_t>(clock.now);
         step = clock.step_on_read;
     }
