@@ -72,11 +72,11 @@ HRESULT BlitOnto(IDirectDrawSurface7* destination, IDirectDrawSurface7* source, 
 // One axis of the half blend's rectangle, trimmed so that both the destination run and the
 // source run lie inside their surfaces.
 bool TrimAxis(int& to, int& from, int& length, int toLimit, int fromLimit) {
-    const int before = std::max({0, -to, -from});
+    const int before = std::max(0, std::max(-to, -from));
     to += before;
     from += before;
     length -= before;
-    length = std::min({length, toLimit - to, fromLimit - from});
+    length = std::min(length, std::min(toLimit - to, fromLimit - from));
     return length > 0;
 }
 
@@ -139,7 +139,9 @@ int XDRAW::DrawSprite(int x, int y, int w, int h, int sourceX, int sourceY, int 
     const DWORD key = NativeKey(sprite);
     kivo::graphics::SurfaceLock back(state.back, DDLOCK_WAIT);
     if (back.result() != DD_OK) return back.result();
-    kivo::graphics::SurfaceLock source(sprite, DDLOCK_WAIT);
+    // The sprite surface is only read: a read-only hold keeps the tables of opaque runs that
+    // its keyed blits have built.
+    kivo::graphics::SurfaceLock source(sprite, DDLOCK_WAIT | DDLOCK_READONLY);
     if (source.result() != DD_OK) return back.Unlock();
     if (blendMode == 4 || blendMode == 8) {
         HalfBlend(back, source, x, y, w, h, sourceX, sourceY, key, back.bitsPerPixel());

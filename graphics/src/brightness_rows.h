@@ -19,4 +19,11 @@ void Bytes(std::uint8_t* destination, const std::uint8_t* source, std::size_t by
 void BytesPlain(std::uint8_t* destination, const std::uint8_t* source, std::size_t bytes,
                 int level);
 
+// The pass's own form, one read of each row: every pixel of `row` is copied to `kept` as it
+// was and replaced by its scaled value. The same as copying the row to `kept` and scaling it
+// from there back onto `row` with the kernel above.
+void Rgb565Kept(std::uint16_t* row, std::uint16_t* kept, std::size_t pixels, int level);
+void Rgb555Kept(std::uint16_t* row, std::uint16_t* kept, std::size_t pixels, int level);
+void BytesKept(std::uint8_t* row, std::uint8_t* kept, std::size_t bytes, int level);
+
 } // namespace kivo::graphics::brightness

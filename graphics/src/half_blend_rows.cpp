@@ -23,6 +23,33 @@ inline std::uint32_t Mix888(std::uint32_t d, std::uint32_t s) {
     return ((d >> 1) & kHalf888) + (((s & 0xFFFFFFu) >> 1) & kHalf888);
 }
 
+// Rows as narrow as a sprite's are too short for the processor's own prefetcher to see each
+// one coming (each starts a pitch further on), so the row a few ahead is asked for while
+// this one is mixed; along wider rows the processor keeps ahead by itself.
+constexpr std::size_t kFetchAheadWidest = 512; // bytes of a row
+constexpr int kFetchAheadRows = 4;
+
+// Every cache line of the bytes, into the second-level cache (the nearest one is left to the
+// rows being mixed); kForWriting 1 for the destination, which is written next.
+// Both helpers are inlined at once: the compiler takes a function that only prefetches for
+// one without effects and drops the calls to it.
+template <int kForWriting>
+[[gnu::always_inline]] inline void FetchLines(const std::uint8_t* start, std::size_t bytes) {
+    const auto first = reinterpret_cast<std::uintptr_t>(start) & ~std::uintptr_t{63};
+    const auto last = reinterpret_cast<std::uintptr_t>(start) + bytes - 1;
+    for (std::uintptr_t line = first; line <= last; line += 64) {
+        __builtin_prefetch(reinterpret_cast<const void*>(line), kForWriting, 2);
+    }
+}
+
+// Both rows of the rectangle kFetchAheadRows below `row`, when rows are narrow and it has one.
+[[gnu::always_inline]] inline void FetchAhead(const Rows& rows, int row, std::size_t bytes) {
+    if (bytes > kFetchAheadWidest || bytes == 0 || row + kFetchAheadRows >= rows.rows) return;
+    const int ahead = row + kFetchAheadRows;
+    FetchLines<0>(rows.source + ahead * rows.sourcePitch, bytes);
+    FetchLines<1>(rows.destination + ahead * rows.destinationPitch, bytes);
+}
+
 #if defined(__SSE2__)
 // Keeps the destination lanes where `keep` is all ones and takes `mixed` elsewhere.
 inline __m128i Select(__m128i keep, __m128i destination, __m128i mixed) {
@@ -90,6 +117,7 @@ __attribute__((target("avx2"))) void Mix16RowsAvx2(const Rows& rows, std::uint32
                                                    std::uint16_t mask) {
     const std::size_t bytes = rows.count * (kPairs ? 4 : 2);
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, bytes);
         std::uint8_t* to = rows.destination + row * rows.destinationPitch;
         const std::uint8_t* from = rows.source + row * rows.sourcePitch;
         const std::size_t done = Mix16Avx2<kPairs>(to, from, bytes, key, mask);
@@ -108,6 +136,7 @@ __attribute__((target("avx2"))) void Mix16RowsAvx2(const Rows& rows, std::uint32
 
 __attribute__((target("avx2"))) void Mix32RowsAvx2(const Rows& rows, std::uint32_t key) {
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, rows.count * 4);
         auto* to = reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch);
         const auto* from =
             reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch);
@@ -234,6 +263,7 @@ void Rgb565PairsRows(const Rows& rows, std::uint16_t key) {
     }
 #endif
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, rows.count * 4);
         Rgb565Pairs(
             reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch),
             reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch),
@@ -249,6 +279,7 @@ void Pixels16Rows(const Rows& rows, std::uint16_t key, std::uint16_t mask) {
     }
 #endif
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, rows.count * 2);
         Pixels16(reinterpret_cast<std::uint16_t*>(rows.destination + row * rows.destinationPitch),
                  reinterpret_cast<const std::uint16_t*>(rows.source + row * rows.sourcePitch),
                  rows.count, key, mask);
@@ -263,6 +294,7 @@ void Pixels32Rows(const Rows& rows, std::uint32_t key) {
     }
 #endif
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, rows.count * 4);
         Pixels32(reinterpret_cast<std::uint32_t*>(rows.destination + row * rows.destinationPitch),
                  reinterpret_cast<const std::uint32_t*>(rows.source + row * rows.sourcePitch),
                  rows.count, key);
@@ -271,6 +303,7 @@ void Pixels32Rows(const Rows& rows, std::uint32_t key) {
 
 void Pixels24Rows(const Rows& rows, std::uint32_t key) {
     for (int row = 0; row < rows.rows; ++row) {
+        FetchAhead(rows, row, rows.count * 3);
         Pixels24(rows.destination + row * rows.destinationPitch,
                  rows.source + row * rows.sourcePitch, rows.count, key);
     }

@@ -158,7 +158,9 @@ int XDRAW::ReleaseAllObjects(HWND window) {
     if (state.surfacesBuilt.exchange(0, std::memory_order_relaxed) == 0) return 0;
     if (state.directDraw == nullptr) return 0;
     state.directDraw->SetCooperativeLevel(window, DDSCL_NORMAL);
-    for (int i = state.spriteCount - 1; i >= 0; --i)
+    // Every slot that holds a surface, from the top: a configuration with fewer sprite
+    // surfaces stores its count before the set built for the larger one is released.
+    for (int i = kMaxSpriteSurfaces - 1; i >= 0; --i)
         Release(state.sprites[i]);
     Release(state.bg2);
     Release(state.bg1);

@@ -141,9 +141,8 @@ void XDRAW::ApplyBrightness() {
         MasksOf(back).red != state.backDibMasks[0]) {
         return;
     }
-    // The snapshot and the pass go row by row: the DIB is in the surface's own format, so
-    // each row is copied into it as it is and then scaled from it back onto the surface,
-    // while the row is still in the cache.
+    // The snapshot and the pass go row by row in one read of each: the DIB is in the
+    // surface's own format, so each pixel is kept in it as it is and scaled in place.
     const DWORD mask = back.colorMask();
     const int width = std::min(state.width, back.width());
     const int height = std::min(state.height, back.height());
@@ -152,18 +151,17 @@ void XDRAW::ApplyBrightness() {
     auto* snapshot = static_cast<unsigned char*>(state.backBits);
     namespace rows = kivo::graphics::brightness;
     for (int y = 0; y < height; ++y) {
-        unsigned char* source = snapshot + y * stride;
-        unsigned char* destination = back.bits() + y * back.pitch();
-        std::memcpy(source, destination, rowBytes);
+        unsigned char* kept = snapshot + y * stride;
+        unsigned char* row = back.bits() + y * back.pitch();
         const auto pixels = static_cast<std::size_t>(width);
         if (depth == 16 && mask == 0x7FFF) {
-            rows::Rgb555(reinterpret_cast<std::uint16_t*>(destination),
-                         reinterpret_cast<const std::uint16_t*>(source), pixels, level);
+            rows::Rgb555Kept(reinterpret_cast<std::uint16_t*>(row),
+                             reinterpret_cast<std::uint16_t*>(kept), pixels, level);
         } else if (depth == 16) {
-            rows::Rgb565(reinterpret_cast<std::uint16_t*>(destination),
-                         reinterpret_cast<const std::uint16_t*>(source), pixels, level);
+            rows::Rgb565Kept(reinterpret_cast<std::uint16_t*>(row),
+                             reinterpret_cast<std::uint16_t*>(kept), pixels, level);
         } else {
-            rows::Bytes(destination, source, rowBytes, level);
+            rows::BytesKept(row, kept, rowBytes, level);
         }
     }
 }

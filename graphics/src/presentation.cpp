@@ -141,10 +141,13 @@ void XDRAW::UpdateFps() {
 
 int XDRAW::CountFps() {
     kivo::graphics::FrameCounter& counter = state.fps;
-    const auto tick = static_cast<int32_t>(GetTickCount());
+    const DWORD tick = GetTickCount();
     ++counter.frames;
-    if (int64_t{tick} > int64_t{counter.windowStart} + 1000) {
-        counter.windowStart = tick;
+    // The time since the window began, taken modulo 2^32: the tick count turns negative as
+    // a signed count after 24.8 days and wraps after 49.7, and a comparison of the counts
+    // themselves would then keep the window from ever closing.
+    if (tick - static_cast<DWORD>(counter.windowStart) > 1000) {
+        counter.windowStart = static_cast<int32_t>(tick);
         counter.shown = counter.frames;
         counter.frames = 0;
     }

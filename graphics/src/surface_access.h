@@ -36,12 +36,15 @@ inline DDSURFACEDESC2 BlankSurfaceDesc() {
 }
 
 // The whole surface locked; Unlock gives its result, and the hold unlocks at its end if
-// that has not been done.
+// that has not been done. A lock fills in the whole description, so only its size is set
+// before it (the half blend locks two surfaces per sprite); a failed one leaves it blank.
 class SurfaceLock {
   public:
     SurfaceLock(IDirectDrawSurface7* surface, DWORD flags) : surface_(surface) {
+        desc_.dwSize = sizeof desc_;
         result_ = surface_ == nullptr ? DDERR_INVALIDOBJECT
                                       : surface_->Lock(nullptr, &desc_, flags, nullptr);
+        if (result_ != DD_OK) desc_ = BlankSurfaceDesc();
     }
     ~SurfaceLock() { Unlock(); }
     SurfaceLock(const SurfaceLock&) = delete;
@@ -68,7 +71,7 @@ class SurfaceLock {
 
   private:
     IDirectDrawSurface7* surface_;
-    DDSURFACEDESC2 desc_ = BlankSurfaceDesc();
+    DDSURFACEDESC2 desc_;
     HRESULT result_;
     bool unlocked_ = false;
 };

@@ -70,6 +70,8 @@ int XDRAW::BuildSurfaces(HWND window, int spriteCount) {
     ReleaseAllObjects(window);
     HWND target = kivo::graphics::Window();
     if (IsWindow(target) == FALSE) return 0;
+    // There are slots for 128 sprite surfaces; a larger count builds 128, as at set-up.
+    if (spriteCount > kMaxSpriteSurfaces) spriteCount = kMaxSpriteSurfaces;
     state.spriteCount = spriteCount;
     const bool windowed = kivo::graphics::Windowed();
 

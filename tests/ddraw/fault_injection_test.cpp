@@ -255,6 +255,23 @@ TEST_F(PlannedFailure, APlanAnswersItsOwnResultAndClearingEndsIt) {
     EXPECT_EQ(surface->ReleaseDC(dc), DD_OK);
 }
 
+// Clearing the plans lets every call through; a plan made after that is answered again.
+TEST_F(PlannedFailure, APlanMadeAfterTheClearIsAnswered) {
+    DDSURFACEDESC2 desc{};
+    desc.dwSize = sizeof desc;
+    panel::fail(FailingCall::lock, {.times = 1, .result = DDERR_SURFACEBUSY});
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACEBUSY);
+    panel::fail(FailingCall::lock, {.times = -1, .result = DDERR_SURFACELOST});
+    panel::clear_failures();
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(surface->Unlock(nullptr), DD_OK);
+    panel::fail(FailingCall::lock, {.pass = 1, .times = 1, .result = DDERR_SURFACELOST});
+    ASSERT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DD_OK);
+    EXPECT_EQ(surface->Unlock(nullptr), DD_OK);
+    EXPECT_EQ(surface->Lock(nullptr, &desc, DDLOCK_WAIT, nullptr), DDERR_SURFACELOST);
+    EXPECT_EQ(panel::failures_answered(FailingCall::lock), 1);
+}
+
 TEST_F(PlannedFailure, EveryDisplayModeCanBeRefused) {
     ASSERT_EQ(dd->SetCooperativeLevel(window, DDSCL_EXCLUSIVE | DDSCL_FULLSCREEN), DD_OK);
     panel::refuse_all_display_modes();

@@ -2,7 +2,9 @@
 // random rows of random lengths and alignments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "brightness_rows.h"
@@ -40,6 +42,50 @@ TEST(BrightnessRows, VectorKernelsMatchThePlainOnes) {
         brightness::Bytes(vector8.data() + offset, bytes.data() + offset, 3 * length, level);
         brightness::BytesPlain(plain8.data() + offset, bytes.data() + offset, 3 * length, level);
         EXPECT_EQ(vector8, plain8) << "bytes";
+    }
+}
+
+// The pass's own form scales a row in place and keeps what it was: the same as copying the
+// row out and scaling the copy back onto it with the plain kernel.
+TEST(BrightnessRows, ScalingInPlaceKeepsTheRowAsItWas) {
+    std::mt19937 random(31);
+    for (int level = 0; level <= 256; ++level) {
+        const size_t length = random() % 1100;
+        const size_t offset = random() % 17;
+        const size_t keptOffset = random() % 17;
+        SCOPED_TRACE(testing::Message() << "level " << level << " length " << length << " offsets "
+                                        << offset << ", " << keptOffset);
+
+        using Kept16 = void (*)(uint16_t*, uint16_t*, size_t, int);
+        using Plain16 = void (*)(uint16_t*, const uint16_t*, size_t, int);
+        const std::pair<Kept16, Plain16> forms16[] = {
+            {brightness::Rgb565Kept, brightness::Rgb565Plain},
+            {brightness::Rgb555Kept, brightness::Rgb555Plain}};
+        for (const auto& [kept, plain] : forms16) {
+            std::vector<uint16_t> row = RandomRow<uint16_t>(random, length + offset);
+            std::vector<uint16_t> expected = row;
+            std::vector<uint16_t> keptRow(length + keptOffset, 0x5555);
+            std::vector<uint16_t> expectedKept = keptRow;
+            kept(row.data() + offset, keptRow.data() + keptOffset, length, level);
+            std::copy_n(expected.begin() + static_cast<long>(offset), length,
+                        expectedKept.begin() + static_cast<long>(keptOffset));
+            plain(expected.data() + offset, expectedKept.data() + keptOffset, length, level);
+            EXPECT_EQ(row, expected);
+            EXPECT_EQ(keptRow, expectedKept);
+        }
+
+        std::vector<uint8_t> bytes = RandomRow<uint8_t>(random, 4 * length + offset);
+        std::vector<uint8_t> expected = bytes;
+        std::vector<uint8_t> keptBytes(4 * length + keptOffset, 7);
+        std::vector<uint8_t> expectedKept = keptBytes;
+        brightness::BytesKept(bytes.data() + offset, keptBytes.data() + keptOffset, 4 * length,
+                              level);
+        std::copy_n(expected.begin() + static_cast<long>(offset), 4 * length,
+                    expectedKept.begin() + static_cast<long>(keptOffset));
+        brightness::BytesPlain(expected.data() + offset, expectedKept.data() + keptOffset,
+                               4 * length, level);
+        EXPECT_EQ(bytes, expected) << "bytes";
+        EXPECT_EQ(keptBytes, expectedKept) << "bytes kept";
     }
 }
 

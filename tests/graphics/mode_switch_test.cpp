@@ -177,6 +177,73 @@ TEST(ScreenModeSwitch, TheStyleHalvesWriteTheirLinesAndAMenuGotMeanwhileStays) {
     EXPECT_EQ(gfxtest::RunProgram(), 0);
 }
 
+// The two style halves on the window thread, called one by one.
+TEST(ScreenModeSwitch, TheStyleHalvesKeepTheMenuUntilTheWindowHasNone) {
+    SwitchingApp app;
+    app.init = [buildMenu = app.init](GraphicsApp& self) {
+        buildMenu(self);
+        HWND window = self.GetHwnd();
+        HMENU menu = GetMenu(window);
+        ASSERT_NE(menu, nullptr);
+        const LONG style = GetWindowLongA(window, GWL_STYLE);
+        const size_t from = panel::debug_output().size();
+
+        EXPECT_EQ(self.KeepStyle(), 1);
+        EXPECT_EQ(GetMenu(window), nullptr);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE)) & ~WS_VISIBLE, WS_POPUP);
+        EXPECT_EQ(self.RestoreStyle(), 1);
+        EXPECT_EQ(GetMenu(window), menu);
+        EXPECT_EQ(GetWindowLongA(window, GWL_STYLE), style);
+        EXPECT_EQ(gfxtest::LinesSince(from),
+                  (std::vector<std::string>{"KEEP STYLE " + std::to_string(style),
+                                            "RESTORE STYLE " + std::to_string(style)}));
+
+        // A menu the window got meanwhile stays, and the kept one waits for a window
+        // without a menu.
+        EXPECT_EQ(self.KeepStyle(), 1);
+        HMENU other = CreateMenu();
+        SetMenu(window, other);
+        EXPECT_EQ(self.RestoreStyle(), 1);
+        EXPECT_EQ(GetMenu(window), other);
+        SetMenu(window, nullptr);
+        EXPECT_EQ(self.RestoreStyle(), 1);
+        EXPECT_EQ(GetMenu(window), menu);
+        DestroyMenu(other);
+
+        // Without a menu there is nothing to take off.
+        SetMenu(window, nullptr);
+        EXPECT_EQ(self.KeepStyle(), 0);
+        SetMenu(window, menu);
+        SetWindowLongA(window, GWL_STYLE, style);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+// A surface whose context cannot be had while the pictures are saved keeps the picture its
+// DIB section held before, and the rebuilt surface shows that one.
+TEST(ScreenModeSwitch, ASaveThatFailsKeepsTheEarlierPicture) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 64, 64, RGB(255, 0, 0), XDRAW_BG2);
+        self.FillBox(0, 0, 64, 64, RGB(0, 0, 255), XDRAW_BG1);
+        self.RebuildSurfaces(window);
+        self.FillBox(0, 0, 64, 64, RGB(0, 255, 0), XDRAW_BG2);
+        self.FillBox(0, 0, 64, 64, RGB(255, 255, 0), XDRAW_BG1);
+        const size_t from = panel::debug_output().size();
+        ddraw::fail(ddraw::FailingCall::device_context); // the first save: BG2
+        EXPECT_EQ(self.RebuildSurfaces(window), 0);
+        const std::vector<std::string> lines = gfxtest::LinesSince(from);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines[0],
+                  "\x83T\x81[\x83t\x83"
+                  "F\x83X\x83R\x83s\x81[\x82\xcc\x8e\xb8\x94s!"); // サーフェスコピーの失敗!
+        EXPECT_EQ(self.ReadPixel(10, 10, XDRAW_BG2), RGB(255, 0, 0));
+        EXPECT_EQ(self.ReadPixel(10, 10, XDRAW_BG1), RGB(255, 255, 0));
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
 TEST(ScreenModeSwitch, TheMinMaxInfoIsTheFrameOfTheDisplaySize) {
     SwitchingApp app;
     app.main = [](GraphicsApp& self) {

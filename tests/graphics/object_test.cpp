@@ -5,14 +5,156 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
+#include <testing/live_objects.h>
 #include <testing/wm_panel.h>
 
 #include "graphics_program.h"
+#include "test_support/plain_window.h"
 
 namespace {
 
 using gfxtest::GraphicsApp;
+
+// A graphics object made on its own, with its per-object members in reach.
+class ExposedXdraw : public XDRAW {
+  public:
+    using XDRAW::m_bgFlag;
+    using XDRAW::m_brightness;
+    using XDRAW::m_fontIndex;
+    using XDRAW::m_fontNames;
+    using XDRAW::m_penWidth;
+    using XDRAW::m_unattached;
+    using XDRAW::XDRAW;
+};
+
+void ExpectPerObjectDefaults(ExposedXdraw& graphics) {
+    EXPECT_EQ(graphics.m_fontIndex, 0);
+    EXPECT_EQ(graphics.m_penWidth, 1);
+    EXPECT_EQ(graphics.m_bgFlag, 1);
+    EXPECT_EQ(graphics.m_brightness, 256);
+}
+
+TEST(GraphicsObject, TheDefaultObjectIsUnattachedWithAnEmptyFontTable) {
+    ExposedXdraw graphics;
+    ExpectPerObjectDefaults(graphics);
+    EXPECT_EQ(graphics.m_unattached, 1);
+    for (const char* name : graphics.m_fontNames)
+        EXPECT_STREQ(name, "");
+    EXPECT_EQ(graphics.GetWindowHandle(), nullptr);
+}
+
+TEST(GraphicsObject, AnObjectMadeOnAWindowIsReadyAndLeavesNothingBehind) {
+    HWND window = kivo::test::make_plain_window({0, 0, 660, 520}, WS_OVERLAPPEDWINDOW);
+    ASSERT_NE(window, nullptr);
+    const kivo::panel::LiveObjects before = kivo::panel::live_objects();
+    auto* graphics = new ExposedXdraw(window);
+    ExpectPerObjectDefaults(*graphics);
+    EXPECT_EQ(graphics->m_unattached, 0);
+    EXPECT_STREQ(graphics->m_fontNames[0], "\x82l\x82r \x96\xbe\x92\xa9"); // ＭＳ 明朝
+    EXPECT_STREQ(graphics->m_fontNames[1], "\x82l\x82r \x83S\x83V\x83"
+                                           "b\x83N"); // ＭＳ ゴシック
+    EXPECT_STREQ(graphics->m_fontNames[2], "MS UI Gothic");
+    EXPECT_STREQ(graphics->m_fontNames[3], "Arial Black");
+    EXPECT_EQ(graphics->GetWindowHandle(), window);
+    EXPECT_EQ(graphics->AreSurfacesReady(), 1);
+    EXPECT_EQ(graphics->GetDisplayWidth(), 640);
+    EXPECT_EQ(graphics->GetDisplayHeight(), 480);
+    EXPECT_EQ(graphics->GetDisplayDepth(), 16);
+    EXPECT_EQ(graphics->GetSpriteSurfaceCount(), 4); // the count it found
+    EXPECT_EQ(kivo::panel::live_objects().surfaces, 8);
+
+    // Attached already: attaching again builds nothing.
+    IDirectDrawSurface7* back = graphics->GetBackSurface();
+    graphics->AttachWindow(window);
+    EXPECT_EQ(graphics->GetBackSurface(), back);
+
+    delete graphics;
+    EXPECT_EQ(kivo::panel::live_objects(), before);
+    DestroyWindow(window);
+}
+
+TEST(GraphicsObject, InitialisingWithoutAWindowFailsWithoutAReport) {
+    XDRAW graphics;
+    EXPECT_EQ(graphics.InitDirectDraw(nullptr, 4), 0);
+    EXPECT_TRUE(kivo::panel::message_boxes().empty());
+    EXPECT_EQ(graphics.AreSurfacesReady(), 0);
+    EXPECT_EQ(graphics.GetBackSurface(), nullptr);
+}
+
+TEST(GraphicsObject, ADibSectionIsTopDownBlackAndHandsOutItsBits) {
+    XDRAW graphics;
+    void* bits = nullptr;
+    HBITMAP dib = graphics.CreateDIB(8, 4, 24, &bits);
+    ASSERT_NE(dib, nullptr);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBm.bmBits, bits);
+    EXPECT_EQ(section.dsBm.bmWidth, 8);
+    EXPECT_EQ(section.dsBm.bmHeight, 4);
+    EXPECT_EQ(section.dsBm.bmBitsPixel, 24);
+    EXPECT_EQ(section.dsBmih.biHeight, -4);
+    const auto* bytes = static_cast<const unsigned char*>(bits);
+    const int rowBytes = section.dsBm.bmWidthBytes;
+    for (int at = 0; at < rowBytes * 4; ++at)
+        ASSERT_EQ(bytes[at], 0) << at;
+
+    // The first row in memory is the top row.
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, dib);
+    SetPixel(memory, 0, 0, RGB(255, 0, 0));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(bytes[2], 0xFF); // blue, green, red
+    EXPECT_EQ(bytes[3 * rowBytes + 2], 0);
+    DeleteObject(dib);
+
+    HBITMAP unbound = graphics.CreateDIB(8, 4, 24, nullptr);
+    EXPECT_NE(unbound, nullptr);
+    DeleteObject(unbound);
+}
+
+struct ReportCase {
+    const char* name;
+    const char* format;
+    std::string argument;
+    std::string text;
+    friend void PrintTo(const ReportCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class ErrorReport : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(ErrorReport, ReleasesShowsItsBoxAndDestroysTheWindow) {
+    const ReportCase c = GetParam();
+    GraphicsApp app;
+    HRESULT returned = DD_OK;
+    app.init = [&](GraphicsApp& self) {
+        returned = self.ReportError(self.GetHwnd(), DDERR_GENERIC, c.format, c.argument.c_str());
+        EXPECT_FALSE(IsWindow(self.GetHwnd()));
+        EXPECT_EQ(self.GetBackSurface(), nullptr);
+        EXPECT_EQ(kivo::panel::live_objects().surfaces, 0);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+    EXPECT_EQ(returned, DDERR_GENERIC);
+    const auto boxes = kivo::panel::message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "XDRAW\x83N\x83\x89\x83X"); // XDRAWクラス
+    EXPECT_EQ(boxes[0].text, c.text);
+    EXPECT_EQ(boxes[0].type & 0xF, static_cast<UINT>(MB_OK));
+}
+
+// The report's text is formatted into 128 bytes: a longer one is cut, never overrun.
+INSTANTIATE_TEST_SUITE_P(Texts, ErrorReport,
+                         testing::Values(ReportCase{"Formatted", "%s FAILED", "Blt", "Blt FAILED"},
+                                         ReportCase{"CutAt127Bytes", "%s", std::string(300, 'x'),
+                                                    std::string(127, 'x')}),
+                         [](const testing::TestParamInfo<ReportCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST(GraphicsObject, AFreshObjectCreatesNothingForTheDefaultConfiguration) {
     XDRAW graphics;
@@ -165,6 +307,40 @@ INSTANTIATE_TEST_SUITE_P(
         const int s = param.param.selector;
         return (s < 0 ? "minus" : "") + std::to_string(s < 0 ? -s : s);
     });
+
+// The windowed set is the primary, back, BG1 and BG2 surfaces and one per sprite.
+int WindowedSetSize(int spriteCount) {
+    return 4 + spriteCount;
+}
+
+TEST(GraphicsObject, AConfigurationWithFewerSpriteSurfacesReleasesTheOthers) {
+    GraphicsApp app;
+    app.spriteCount = 10;
+    app.init = [](GraphicsApp& self) {
+        EXPECT_EQ(kivo::panel::live_objects().surfaces, WindowedSetSize(10));
+        for (int count : {4, 0, 7, 1}) {
+            self.SetDisplayConfig(640, 480, 16, count);
+            const kivo::panel::LiveObjects live = kivo::panel::live_objects();
+            EXPECT_EQ(live.surfaces, WindowedSetSize(count)) << count;
+            EXPECT_EQ(live.directdraw_objects, 1) << count;
+            EXPECT_EQ(live.clippers, 1) << count;
+            for (int i = count; i < 10; ++i)
+                EXPECT_EQ(self.SelectSurface(i), self.GetBackSurface()) << count << " " << i;
+        }
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(GraphicsObject, ABuildAskedForMoreThan128SpriteSurfacesBuilds128) {
+    GraphicsApp app;
+    app.init = [](GraphicsApp& self) {
+        EXPECT_EQ(self.BuildSurfaces(self.GetHwnd(), 200), 0);
+        EXPECT_EQ(self.GetSpriteSurfaceCount(), 128);
+        EXPECT_NE(self.SelectSurface(127), self.GetBackSurface());
+        EXPECT_EQ(kivo::panel::live_objects().surfaces, WindowedSetSize(128));
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
 
 TEST(GraphicsObject, AnUnattachedObjectReleasesNothing) {
     auto* graphics = new XDRAW;

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
+#include <string>
 
 #include <testing/ddraw_panel.h>
 #include <testing/gdi_panel.h>
@@ -85,6 +87,56 @@ TEST(Presentation, RestoreBackClearsOrCopiesARectangleOfBG2) {
     EXPECT_EQ(gfxtest::RunProgram(), 0);
 }
 
+void PaintClientWhite(HWND window) {
+    HDC dc = GetDC(window);
+    const RECT all{0, 0, 640, 480};
+    HBRUSH white = CreateSolidBrush(kWhite);
+    FillRect(dc, &all, white);
+    DeleteObject(white);
+    ReleaseDC(window, dc);
+}
+
+TEST(Presentation, RefreshWindowShowsTheLastFrameAgainWithoutComposing) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.Present();
+        self.FillBox(0, 0, 640, 480, kGreen, XDRAW_BG2);
+        PaintClientWhite(window);
+        self.RefreshWindow();
+        EXPECT_EQ(Shown(window, 50, 50), kBlue);
+
+        self.SetSurfacesReady(0);
+        PaintClientWhite(window);
+        self.RefreshWindow();
+        EXPECT_EQ(Shown(window, 50, 50), kWhite);
+        self.SetSurfacesReady(1);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
+TEST(Presentation, TheFrameFollowsTheClientAreaWhenTheWindowMoves) {
+    GraphicsApp app;
+    app.main = [](GraphicsApp& self) {
+        HWND window = self.GetHwnd();
+        self.FillBox(0, 0, 640, 480, kBlue, XDRAW_BG2);
+        self.Present();
+        RECT frame{};
+        GetWindowRect(window, &frame);
+        SetWindowPos(window, nullptr, frame.left + 37, frame.top + 41, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+        PaintClientWhite(window);
+        self.Present();
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        EXPECT_EQ(panel::desktop_pixel(origin).value_or(CLR_INVALID), kBlue);
+        EXPECT_EQ(panel::desktop_pixel(POINT{origin.x + 639, origin.y + 479}).value_or(CLR_INVALID),
+                  kBlue);
+    };
+    EXPECT_EQ(gfxtest::RunProgram(), 0);
+}
+
 TEST(Presentation, ADisabledDisplayShowsAndCountsNothing) {
     GraphicsApp app;
     app.main = [](GraphicsApp& self) {
@@ -146,6 +198,35 @@ TEST(Presentation, TheFrameCounterCountsTheCallsOfTheLastSecond) {
     }
     EXPECT_EQ(shown, 63); // 5016 .. 6008
 }
+
+// The counter goes on as the tick count runs past 2^31 ms (24.8 days, where a signed count
+// turns negative) and past its wrap at 2^32 ms. Frames of 16 ms up to the turn and of 20 ms
+// after it: the windows after the turn show the new rate.
+class FrameCounterAcross : public testing::TestWithParam<uint32_t> {};
+
+TEST_P(FrameCounterAcross, TheTickCountsTurn) {
+    const uint32_t turn = GetParam();
+    const uint32_t start = turn - 1100;
+    panel::use_virtual_clock(start);
+    XDRAW graphics;
+    EXPECT_EQ(graphics.CountFps(), 1); // the first window closes at once
+    int shown = 0;
+    while (GetTickCount() - start < 1100) {
+        panel::advance_clock(16);
+        shown = graphics.CountFps();
+    }
+    EXPECT_EQ(shown, 63);
+    for (int frame = 0; frame < 125; ++frame) {
+        panel::advance_clock(20);
+        shown = graphics.CountFps();
+    }
+    EXPECT_EQ(shown, 51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, FrameCounterAcross, testing::Values(0x80000000u, 0u),
+                         [](const testing::TestParamInfo<uint32_t>& param) {
+                             return std::string(param.param == 0 ? "Wrap" : "SignChange");
+                         });
 
 // The caption pixels from x = 640 - 120 on that differ between two pictures of the window.
 int CaptionChanges(const kivo::panel::RgbaImage& before, const kivo::panel::RgbaImage& after) {

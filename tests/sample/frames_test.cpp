@@ -41,7 +41,7 @@ class Game : public TestedSample {
                     int zoomWidth, int zoomHeight, int useKey) override {
         {
             std::lock_guard lock(m_mutex);
-            m_stamps.push_back({gate.Frames() + 1, x, y, w, h});
+            m_stamps.push_back({gate.Frames() + 1, x, y, w, h, surface});
         }
         return CSampleApp::StampSprite(x, y, w, h, sourceX, sourceY, surface, zoomWidth, zoomHeight,
                                        useKey);
@@ -62,6 +62,7 @@ class Game : public TestedSample {
     struct Stamp {
         int64_t frame;
         int x, y, w, h;
+        int surface;
     };
     std::vector<Stamp> Stamps() {
         std::lock_guard lock(m_mutex);
@@ -201,6 +202,63 @@ TEST(Frames, TheAlienWalksWithItsTwoFramesEightFramesEach) {
             SCOPED_TRACE(c.frame);
             const panel::RgbaImage frame = ShownFrame(window, c.frame);
             EXPECT_EQ(Cut(frame, kMouse.x, kMouse.y, 32, 32), c.alien);
+        }
+    });
+    EXPECT_EQ(result, 0);
+}
+
+// The generator's sequence worked out apart from the game: state × 214013 + 2531011, bits
+// 16-30 of it.
+class Sequence {
+  public:
+    int32_t Next(int32_t n) {
+        m_state = m_state * 214013u + 2531011u;
+        return static_cast<int32_t>((m_state >> 16) & 0x7FFF) % n;
+    }
+
+  private:
+    uint32_t m_state = 1;
+};
+
+// Each pass stamps the 30 stars from X, Y drawn in turn, then the alien at the mouse, then
+// the fixed star at (100, 100). The star image is cached first, on sprite surface 0; s01
+// takes surface 1 on the first pass and s02 surface 2 on the pass that first shows it; the
+// frame loop's one entry stays on the loop stack with its count 0.
+TEST(Frames, EachPassStampsTheStarsTheAlienAndTheFixedStarFromTheirCacheSlots) {
+    EnterPicturesFolder();
+    PointAfterInit(kMouse);
+    const int result = RunWithPlayer(game, [] {
+        HWND window = WaitForGameWindow(game);
+        ASSERT_TRUE(window);
+        ShownFrame(window, 9);
+        EXPECT_EQ(LoopDepth(), 1);
+        EXPECT_EQ(LoopTop(), 0);
+
+        Sequence random;
+        POINT starts[kivo::sample::MainScript::kStarCount];
+        for (POINT& start : starts) {
+            start.x = random.Next(kWidth);
+            start.y = random.Next(kHeight);
+        }
+        std::vector<std::vector<Game::Stamp>> byFrame(11);
+        for (const auto& stamp : game.Stamps())
+            if (stamp.frame <= 10) byFrame[static_cast<size_t>(stamp.frame)].push_back(stamp);
+        for (int64_t frame = 1; frame <= 9; ++frame) {
+            SCOPED_TRACE(frame);
+            const auto& stamps = byFrame[static_cast<size_t>(frame)];
+            ASSERT_EQ(stamps.size(), 32u);
+            for (size_t star = 0; star < 30; ++star) {
+                SCOPED_TRACE(star);
+                EXPECT_EQ(stamps[star].x, starts[star].x - (frame - 1));
+                EXPECT_EQ(stamps[star].y, starts[star].y);
+                EXPECT_EQ(stamps[star].surface, 0);
+            }
+            EXPECT_EQ(stamps[30].x, kMouse.x);
+            EXPECT_EQ(stamps[30].y, kMouse.y);
+            EXPECT_EQ(stamps[30].surface, frame < 8 ? 1 : 2);
+            EXPECT_EQ(stamps[31].x, 100);
+            EXPECT_EQ(stamps[31].y, 100);
+            EXPECT_EQ(stamps[31].surface, 0);
         }
     });
     EXPECT_EQ(result, 0);

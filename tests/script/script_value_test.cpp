@@ -115,6 +115,19 @@ TEST(ScriptValue, AddAndDivideLeaveTheValueAsItWas) {
     }
 }
 
+// Written after the value, a step is the same step: once, giving the new integer.
+TEST(ScriptValue, StepsWrittenAfterTheValueStepOnceAndGiveTheNewInteger) {
+    CScriptValue value(9);
+    EXPECT_EQ(value++, 10);
+    ExpectValue(value, 10, "10", CScriptValue::kInteger);
+    EXPECT_EQ(value--, 9);
+    EXPECT_EQ(value--, 8);
+    ExpectValue(value, 8, "8", CScriptValue::kInteger);
+    CScriptValue text("41 stars");
+    EXPECT_EQ(text++, 42);
+    EXPECT_EQ(std::string(text.Text()), "42");
+}
+
 TEST(ScriptValue, IncrementAndDecrementWrapAtTheLimits) {
     CScriptValue largest(INT_MAX);
     EXPECT_EQ(++largest, INT_MIN);

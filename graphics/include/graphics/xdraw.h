@@ -25,6 +25,15 @@
 //   surface of at least 640 × 480.
 // - A re-initialisation releases the previous DirectDraw object, and a build that fails
 //   part-way releases what it had made.
+// - The release takes every sprite surface that is built, also those above a count lowered
+//   since the build; a build asked for more than 128 sprite surfaces builds 128.
+// - A show that finds the primary surface lost restores every lost surface of the set, not
+//   the primary alone, so that later frames are composed and shown again; when one cannot
+//   be restored, the next Present rebuilds the set.
+// - The frame counter measures its counting window by the ticks passed modulo 2^32, so it
+//   goes on counting when the tick count turns negative (24.8 days) or wraps (49.7 days).
+// - The full-screen flip waits for the display inside the call (DDFLIP_WAIT), so the drawing
+//   thread sleeps until the refresh instead of asking again at once.
 // - A DirectDraw failure on the drawing thread cannot destroy the window thread's window:
 //   the report then asks the window to close.
 // - FillWithKeyColor fills a sprite surface with its own native key value, the value its

@@ -63,9 +63,12 @@ class CScriptValue {
 
     // integer + n; the value does not change.
     int32_t operator+(int32_t n) const;
-    // The integer one up or down (text rewritten); the new integer.
+    // The integer one up or down (text rewritten); the new integer. A script may write the
+    // step before or after the value: both forms step once and give the new integer.
     int32_t operator++();
     int32_t operator--();
+    int32_t operator++(int) { return ++*this; }
+    int32_t operator--(int) { return --*this; }
     // integer / n truncated towards zero, 0 when n is 0; the value does not change.
     int32_t operator/(int32_t n) const;
 

@@ -54,7 +54,11 @@ template <typename T> class HandleTable {
         return slot ? slot->object : nullptr;
     }
 
-    bool contains(std::uintptr_t value) const { return get(value) != nullptr; }
+    // Whether the value is a live handle; the object's ownership is not shared for it.
+    bool contains(std::uintptr_t value) const {
+        std::lock_guard lock(m_mutex);
+        return find(value) != nullptr;
+    }
 
     // How many objects the table holds now.
     std::size_t size() const {

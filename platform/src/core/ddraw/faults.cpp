@@ -29,6 +29,9 @@ std::atomic<int> still_drawing_answers{0};
 // The calls' plans and counts; any thread may make a call while the panel plans.
 struct PlannedFailures {
     std::mutex mutex;
+    // Set with the first plan and cleared with the plans: until then a call has no plan to
+    // look up, so it answers without taking the lock (Lock runs per sprite, per frame).
+    std::atomic<bool> any_planned{false};
     struct Entry {
         FailurePlan plan;
         bool planned = false;
@@ -87,16 +90,19 @@ void plan_failure(FailingCall call, const FailurePlan& plan) {
     entry.planned = true;
     entry.calls = 0;
     entry.answered = 0;
+    all.any_planned.store(true, std::memory_order_release);
 }
 
 void clear_planned_failures() {
     PlannedFailures& all = planned_failures();
     std::lock_guard lock(all.mutex);
     all.entries = {};
+    all.any_planned.store(false, std::memory_order_release);
 }
 
 std::int32_t take_planned_failure(FailingCall call) {
     PlannedFailures& all = planned_failures();
+    if (!all.any_planned.load(std::memory_order_acquire)) return 0;
     std::lock_guard lock(all.mutex);
     PlannedFailures::Entry& entry = entry_for(all, call);
     if (!entry.planned) return 0;

@@ -38,7 +38,7 @@ Result Surface::restore() {
     return Result::ok;
 }
 
-Result Surface::lock(std::optional<Rect> rect, bool read_only, LockedPixels& out) {
+Result Surface::lock(const std::optional<Rect>& rect, bool read_only, LockedPixels& out) {
     if (!has_pixels()) return Result::unsupported;
     Rect area = rect.value_or(bounds());
     if (area.is_empty() || area.intersected(bounds()) != area) return Result::invalid_params;

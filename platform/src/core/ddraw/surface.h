@@ -58,7 +58,7 @@ class Surface {
     // Locked by Lock or by an outstanding device context.
     bool is_busy() const { return m_locked || m_dc_out; }
 
-    Result lock(std::optional<Rect> rect, bool read_only, LockedPixels& out);
+    Result lock(const std::optional<Rect>& rect, bool read_only, LockedPixels& out);
     Result unlock();
     Result begin_device_context();
     Result end_device_context();

@@ -75,9 +75,10 @@ std::optional<Window> snapshot(std::uintptr_t handle) {
     return *window;
 }
 
+// The window table answers under its own lock, which is all one lookup needs; the manager's
+// lock is left to the callers that read or change more than the table at once.
 bool window_exists(std::uintptr_t handle) {
-    std::lock_guard lock(state().mutex);
-    return find_window(handle) != nullptr;
+    return handle != 0 && state().windows.contains(handle);
 }
 
 bool window_visible(std::uintptr_t handle) {
