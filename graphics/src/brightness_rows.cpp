@@ -110,6 +110,7 @@ inline __m128i ScaleBlue128(__m128i p, std::uint16_t field, __m128i factor) {
 template <bool kKeep>
 void Vector16(std::uint16_t* destination, const std::uint16_t* source, std::uint16_t* kept,
               std::size_t pixels, int level, Fields16 fields, int redShift, unsigned greenMask) {
+    if (pixels == 0) return; // an empty row may come with null pointers, which memcpy forbids
     std::size_t i = 0;
     if (level >= 256) {
         if constexpr (kKeep) std::memcpy(kept, source, pixels * 2);
@@ -139,6 +140,7 @@ void Vector16(std::uint16_t* destination, const std::uint16_t* source, std::uint
 template <bool kKeep>
 void VectorBytes(std::uint8_t* destination, const std::uint8_t* source, std::uint8_t* kept,
                  std::size_t bytes, int level) {
+    if (bytes == 0) return; // as in Vector16
     if constexpr (kKeep) {
         if (level >= 256) {
             std::memcpy(kept, source, bytes);
