@@ -317,9 +317,8 @@ void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src,
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
     if (sprite && sprite->area() == from && sprite->key() == key &&
-        sprite_rows_use_runs(from.width * bytes)) {
-        row_kernels().copy_span_rows(d0, dst.pitch, s0, src.pitch, sprite->spans(),
-                                     sprite->row_bounds(), from.height);
+        sprite_rows_use_runs(from, bytes, {src.width, src.height})) {
+        sprite->copy(d0, dst.pitch, s0, src.pitch);
         return;
     }
     if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs))
