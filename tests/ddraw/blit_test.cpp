@@ -13,26 +13,15 @@
 #include "core/ddraw/sample_steps.h"
 #include "core/ddraw/sprite_runs.h"
 #include "core/ddraw/surface_pixels.h"
+#include "pixel_pictures.h"
 
 namespace kivo::ddraw {
 namespace {
 
+using namespace test;
+
 const PixelFormat all_formats[] = {formats::rgb565, formats::rgb555, formats::bgr24,
                                    formats::xrgb8888, formats::indexed8};
-
-SurfacePixels make(Size size, PixelFormat format) {
-    return *SurfacePixels::allocate(size, format);
-}
-
-std::uint32_t at(const PixelView& v, int x, int y) {
-    int b = v.format.bytes_per_pixel();
-    return load_pixel(v.row(y) + x * b, b);
-}
-
-void set(const PixelView& v, int x, int y, std::uint32_t p) {
-    int b = v.format.bytes_per_pixel();
-    store_pixel(v.row(y) + x * b, b, p);
-}
 
 // Random pixels drawn from a small palette in which entry 1 is the key; `sprites` makes
 // opaque runs between stretches of key (what a sprite sheet looks like, and what the
@@ -52,28 +41,12 @@ void paint(const PixelView& v, std::mt19937& rng, bool sprites) {
         }
 }
 
-::testing::AssertionResult same_pixels(const PixelView& a, const PixelView& b) {
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (at(a, x, y) != at(b, x, y))
-                return ::testing::AssertionFailure()
-                       << "first difference at (" << x << ", " << y << "): " << std::hex
-                       << at(a, x, y) << " vs " << at(b, x, y);
-    return ::testing::AssertionSuccess();
-}
-
 Rect random_rect(std::mt19937& rng, Size bounds) {
     int w = 1 + static_cast<int>(rng() % static_cast<unsigned>(bounds.width));
     int h = 1 + static_cast<int>(rng() % static_cast<unsigned>(bounds.height));
     int x = static_cast<int>(rng() % static_cast<unsigned>(bounds.width - w + 1));
     int y = static_cast<int>(rng() % static_cast<unsigned>(bounds.height - h + 1));
     return {x, y, w, h};
-}
-
-SourceKey key_for(const PixelFormat& format) {
-    std::uint32_t mask = color_bits_mask(format);
-    return {0xF81F & mask & pixel_value_mask(format), 0xF81F & mask & pixel_value_mask(format),
-            mask};
 }
 
 class RandomBlits : public ::testing::TestWithParam<PixelFormat> {

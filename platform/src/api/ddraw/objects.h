@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <typeinfo>
 
 #include "core/ddraw/clipper.h"
 #include "core/ddraw/device.h"
@@ -22,7 +23,11 @@ struct LiveObjects {
 };
 LiveObjects& live_objects();
 
-HRESULT to_hresult(ddraw::Result result);
+HRESULT result_code(ddraw::Result result);
+// Inline for the answer of nearly every call, so that a blit does not pay a call for it.
+inline HRESULT to_hresult(ddraw::Result result) {
+    return result == ddraw::Result::ok ? DD_OK : result_code(result);
+}
 // The result a planned failure of the test panel makes the call answer, or DD_OK.
 inline HRESULT planned_failure(ddraw::FailingCall call) {
     return static_cast<HRESULT>(ddraw::take_planned_failure(call));
@@ -134,7 +139,12 @@ class DirectDrawObject final : public CountedObject<IDirectDraw7> {
     ddraw::Device m_device;
 };
 
-// The object behind an interface pointer, or null for one that is not ours.
-SurfaceObject* surface_object(IDirectDrawSurface7* surface);
+// The object behind an interface pointer, or null for one that is not ours. SurfaceObject
+// is final, so comparing the dynamic type is enough (and cheaper than a dynamic_cast on
+// every blit); inline, since every blit asks.
+inline SurfaceObject* surface_object(IDirectDrawSurface7* surface) {
+    if (!surface || typeid(*surface) != typeid(SurfaceObject)) return nullptr;
+    return static_cast<SurfaceObject*>(surface);
+}
 
 } // namespace kivo::ddraw_api

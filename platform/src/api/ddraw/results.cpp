@@ -3,7 +3,7 @@
 
 namespace kivo::ddraw_api {
 
-HRESULT to_hresult(ddraw::Result result) {
+HRESULT result_code(ddraw::Result result) {
     using R = ddraw::Result;
     switch (result) {
     case R::ok:

@@ -1,6 +1,5 @@
 // IDirectDrawSurface7.
 #include <limits>
-#include <typeinfo>
 
 #include "api/ddraw/objects.h"
 #include "core/base/geometry.h"
@@ -31,13 +30,6 @@ ddraw::SourceKey key_of(const DDCOLORKEY& key, const PixelFormat& format, bool r
 }
 
 } // namespace
-
-SurfaceObject* surface_object(IDirectDrawSurface7* surface) {
-    // SurfaceObject is final, so comparing the dynamic type is enough (and cheaper than a
-    // dynamic_cast on every blit).
-    if (!surface || typeid(*surface) != typeid(SurfaceObject)) return nullptr;
-    return static_cast<SurfaceObject*>(surface);
-}
 
 SurfaceObject::SurfaceObject(std::shared_ptr<ddraw::Surface> core, DWORD caps)
     : m_core(std::move(core)), m_caps(caps) {

@@ -269,6 +269,27 @@ class RowResampler {
     std::vector<int> m_columns; // every column's sample, for gathered rows only
 };
 
+// An unscaled copy mirrored left to right (and upside down when asked) at 16 or 32 bits, of
+// the part `area` of the destination: every row reversed by one block call, the source
+// walked upward when the picture is turned over as well. (The row-by-row path of a stretch
+// cost a fifth of a full-screen mirror in its own steps.)
+void mirror_rows(const PixelView& dst, const PixelView& src, const Stretch& s, const Rect& area,
+                 int bytes) {
+    // Destination column o from the left takes source column width - 1 - o: the area's
+    // row starts, reversed, at the source column that its last pixel takes.
+    const int source_x = s.source.x + (s.dest.right() - area.right());
+    const int source_y =
+        s.mirror_y ? s.source.y + (s.dest.bottom() - 1 - area.y) : s.source.y + (area.y - s.dest.y);
+    std::uint8_t* const d = dst.row(area.y) + area.x * bytes;
+    const std::uint8_t* const from = src.row(source_y) + source_x * bytes;
+    const std::ptrdiff_t step = s.mirror_y ? -src.pitch : src.pitch;
+    const RowKernels& k = row_kernels();
+    if (bytes == 2)
+        k.reverse_block16(d, dst.pitch, from, step, area.width, area.height);
+    else
+        k.reverse_block32(d, dst.pitch, from, step, area.width, area.height);
+}
+
 } // namespace
 
 void copy_rect(const PixelView& dst, Point to, const PixelView& src, const Rect& from) {
@@ -317,9 +338,8 @@ void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src,
     std::uint8_t* const d0 = dst.row(to.y) + to.x * bytes;
     const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
     if (sprite && sprite->area() == from && sprite->key() == key &&
-        sprite_rows_use_runs(from.width * bytes)) {
-        row_kernels().copy_span_rows(d0, dst.pitch, s0, src.pitch, sprite->spans(),
-                                     sprite->row_bounds(), from.height);
+        sprite_rows_use_runs(from, bytes, {src.width, src.height})) {
+        sprite->copy(d0, dst.pitch, s0, src.pitch);
         return;
     }
     if (runs && (!(runs->key() == key) || from.width * bytes < min_row_bytes_for_runs))
@@ -390,6 +410,11 @@ void stretch_rect(const PixelView& dst, const PixelView& src, const Stretch& s) 
         return;
     }
     const int bytes = src.format.bytes_per_pixel();
+    if (!s.key && s.mirror_x && s.source.width == s.dest.width &&
+        s.source.height == s.dest.height && (bytes == 2 || bytes == 4)) {
+        mirror_rows(dst, src, s, area, bytes);
+        return;
+    }
     const std::size_t row_bytes =
         static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes);
     RowResampler resample(s, area, bytes);

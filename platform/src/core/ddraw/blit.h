@@ -39,13 +39,22 @@ void copy_rect_keyed_apart(const PixelView& dst, Point to, const PixelView& src,
 // runs (key_runs.h): for them the search and the branches at each run's ends cost more than
 // testing every pixel.
 constexpr int min_row_bytes_for_runs = 1024;
-// Rows from this many bytes up copy their rectangle's own runs (sprite_runs.h) when the
-// source has them made; below it testing every pixel is faster than copying run by run.
+// Rows from this many bytes up copy their rectangle's runs (sprite_runs.h) when the source
+// has them made; below it testing every pixel is faster than copying run by run, since each
+// of a sheet's many rectangles brings runs of its own to read.
 constexpr int min_sprite_row_bytes = 64;
+// The same for a whole surface drawn as one sprite: its one short list of runs stays in the
+// cache, and copying runs writes only the opaque pixels, where testing every pixel must read
+// the destination as well.
+constexpr int min_whole_sprite_row_bytes = 16;
 
-// True when a keyed copy whose rows have `row_bytes` bytes copies its rectangle's runs.
-constexpr bool sprite_rows_use_runs(int row_bytes) {
-    return row_bytes >= min_sprite_row_bytes;
+// True when a keyed copy of `from`, out of a source of `source_size` with pixels of
+// `bytes_per_pixel`, copies its rectangle's runs.
+constexpr bool sprite_rows_use_runs(const Rect& from, int bytes_per_pixel, Size source_size) {
+    const bool whole = from.x == 0 && from.y == 0 && from.width == source_size.width &&
+                       from.height == source_size.height;
+    return from.width * bytes_per_pixel >=
+           (whole ? min_whole_sprite_row_bytes : min_sprite_row_bytes);
 }
 
 void fill_rect(const PixelView& dst, Rect area, std::uint32_t value);

@@ -48,6 +48,36 @@ Result draw(Surface& dest, const Drawing& drawing) {
     return Result::ok;
 }
 
+// A fast blit between surfaces with pixels of their own, straight to the blitters: this runs
+// once per sprite of every frame, and the general drawing path costs as much as a small
+// sprite's pixels. (Inlined into the offscreen path, which every sprite takes.)
+__attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, Surface& source,
+                                                       const Rect& from, const KeyedBlock* key) {
+    const PixelView& dst = dest.pixels();
+    const PixelView& src = source.pixels();
+    if (key && &dest != &source) {
+        const int bytes = key->bytes_per_pixel();
+        const int row_bytes = from.width * bytes;
+        std::uint8_t* const d0 = dst.row(at.y) + at.x * bytes;
+        const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
+        const SpriteRuns* sprite = sprite_rows_use_runs(from, bytes, source.size())
+                                       ? source.sprite_runs_for_keyed_blit(from)
+                                       : nullptr;
+        if (sprite)
+            sprite->copy(d0, dst.pitch, s0, src.pitch);
+        else if (row_bytes < min_row_bytes_for_runs) // too short for the surface's description
+            (*key)(d0, dst.pitch, s0, src.pitch, from.width, from.height);
+        else
+            copy_rect_keyed_apart(dst, at, src, from, *key, source.key_runs_for_keyed_blit());
+    } else if (key) {
+        copy_rect_keyed(dst, at, src, from, key->key(), source.key_runs_for_keyed_blit());
+    } else {
+        copy_rect(dst, at, src, from);
+    }
+    dest.note_written();
+    return Result::ok;
+}
+
 // A drawing onto a primary surface hands the display a frame, at the display's pace.
 template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
     if (take_still_drawing_answer()) return Result::still_drawing;
@@ -83,7 +113,8 @@ Result blit(Surface& dest, const BlitRequest& request) {
                                drawing.dest.height == drawing.source_rect.height;
         if (drawing.key && !request.key_override && same_size && !drawing.mirror_x &&
             !drawing.mirror_y && inside(drawing.dest, dest.bounds()) &&
-            sprite_rows_use_runs(drawing.source_rect.width * source->format().bytes_per_pixel()))
+            sprite_rows_use_runs(drawing.source_rect, source->format().bytes_per_pixel(),
+                                 source->size()))
             drawing.sprite_runs = source->sprite_runs_for_keyed_blit(drawing.source_rect);
     }
     if (is_primary(dest)) return show(request.wait, [&] { return draw(dest, drawing); });
@@ -99,32 +130,9 @@ Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_re
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.bounds())) return Result::invalid_rect;
     const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
-    if (dest.role() != SurfaceRole::desktop_primary) {
-        // Straight to the blitters: this runs once per sprite of every frame, and the
-        // general drawing path costs as much as a small sprite's pixels.
-        auto copy = [&] {
-            if (key && &dest != &source) {
-                // Rows too short for either description go straight to the kernel.
-                const int row_bytes = from.width * key->bytes_per_pixel();
-                const SpriteRuns* sprite_runs = sprite_rows_use_runs(row_bytes)
-                                                    ? source.sprite_runs_for_keyed_blit(from)
-                                                    : nullptr;
-                const KeyRuns* runs = !sprite_runs && row_bytes >= min_row_bytes_for_runs
-                                          ? source.key_runs_for_keyed_blit()
-                                          : nullptr;
-                copy_rect_keyed_apart(dest.pixels(), at, source.pixels(), from, *key, runs,
-                                      sprite_runs);
-            } else if (key) {
-                copy_rect_keyed(dest.pixels(), at, source.pixels(), from, key->key(),
-                                source.key_runs_for_keyed_blit());
-            } else {
-                copy_rect(dest.pixels(), at, source.pixels(), from);
-            }
-            dest.note_written();
-            return Result::ok;
-        };
-        return is_primary(dest) ? show(wait, copy) : copy();
-    }
+    if (!is_primary(dest)) return copy_fast(dest, at, source, from, key);
+    if (dest.role() == SurfaceRole::screen_primary)
+        return show(wait, [&] { return copy_fast(dest, at, source, from, key); });
     Drawing drawing;
     drawing.dest = to;
     drawing.source = source.pixels();

@@ -37,6 +37,15 @@ template <typename P> void reverse_plain(P* dst, const P* src, int count) {
         dst[i] = src[count - 1 - i];
 }
 
+// A block of mirrored rows through a row function, inlined here as in keyed_block.
+template <typename P, auto Row>
+inline void reverse_block(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                          std::ptrdiff_t src_pitch, int count, int rows) {
+    for (int y = 0; y < rows; ++y)
+        Row(reinterpret_cast<P*>(dst + dst_pitch * y),
+            reinterpret_cast<const P*>(src + src_pitch * y), count);
+}
+
 template <typename P> void double_plain(P* dst, const P* src, int source_count) {
     for (int i = 0; i < source_count; ++i)
         dst[2 * i] = dst[2 * i + 1] = src[i];
@@ -134,6 +143,8 @@ constexpr RowKernels plain_kernels{
     fill32_bytes,
     reverse_plain<std::uint16_t>,
     reverse_plain<std::uint32_t>,
+    reverse_block<std::uint16_t, reverse_plain<std::uint16_t>>,
+    reverse_block<std::uint32_t, reverse_plain<std::uint32_t>>,
     double_plain<std::uint16_t>,
     double_plain<std::uint32_t>,
     double_twice_plain<std::uint16_t>,
@@ -227,7 +238,7 @@ void fill32_sse2(std::uint32_t* dst, int count, std::uint32_t value) {
 // The mirrored rows go four vectors a step: with one, the loop's own overhead and the
 // dependence of each load on the last step's address kept the copy well below the
 // memory's speed.
-inline __m128i reverse_words_sse2(__m128i v) {
+KIVO_SSE2_INLINE __m128i reverse_words_sse2(__m128i v) {
     v = _mm_shufflelo_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
     v = _mm_shufflehi_epi16(v, _MM_SHUFFLE(0, 1, 2, 3));
     return _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2));
@@ -238,7 +249,8 @@ inline __m128i reverse_dwords_sse2(__m128i v) {
 }
 
 // dst[i] = src[count - 1 - i] by 16-byte vectors, each turned by `turn`.
-template <typename P, auto Turn> inline void reverse_by_vectors(P* dst, const P* src, int count) {
+template <typename P, auto Turn>
+KIVO_SSE2_INLINE void reverse_by_vectors(P* dst, const P* src, int count) {
     constexpr int per = 16 / sizeof(P);
     auto one = [&](int i) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + count - i - per));
@@ -257,8 +269,13 @@ template <typename P, auto Turn> inline void reverse_by_vectors(P* dst, const P*
         dst[i] = src[count - 1 - i];
 }
 
-void reverse16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+KIVO_SSE2_INLINE void reverse16_sse2_inline(std::uint16_t* dst, const std::uint16_t* src,
+                                            int count) {
     reverse_by_vectors<std::uint16_t, reverse_words_sse2>(dst, src, count);
+}
+
+void reverse16_sse2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+    reverse16_sse2_inline(dst, src, count);
 }
 
 void reverse32_sse2(std::uint32_t* dst, const std::uint32_t* src, int count) {
@@ -374,6 +391,8 @@ constexpr RowKernels sse2_kernels{
     fill32_sse2,
     reverse16_sse2,
     reverse32_sse2,
+    reverse_block<std::uint16_t, reverse16_sse2>,
+    reverse_block<std::uint32_t, reverse32_sse2>,
     double16_sse2,
     double32_sse2,
     double_twice16_sse2,
@@ -491,28 +510,70 @@ KIVO_AVX2_INLINE void fill32_avx2(std::uint32_t* dst, int count, std::uint32_t v
                      _mm256_set1_epi32(static_cast<int>(value)));
 }
 
-// Mirrored rows by 16-byte byte shuffles, four a step. The 32-byte lane reversal
-// (vpshufb + vpermq, or vpermd) measured slower here: processors that split 32-byte
-// operations in two pay for the lane crossing, and the copy is bound by memory anyway.
+// Mirrored rows by 32-byte vectors, four a step: the words of each 16-byte lane reversed by
+// one byte shuffle, then the two lanes exchanged.
 KIVO_AVX2_INLINE void reverse_words_avx2(std::uint16_t* dst, const std::uint16_t* src_end) {
-    const __m128i backwards = _mm_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src_end - 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm_shuffle_epi8(v, backwards));
+    const __m256i backwards =
+        _mm256_setr_epi8(14, 15, 12, 13, 10, 11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1, 14, 15, 12, 13, 10,
+                         11, 8, 9, 6, 7, 4, 5, 2, 3, 0, 1);
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src_end - 16));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(dst),
+        _mm256_permute4x64_epi64(_mm256_shuffle_epi8(v, backwards), _MM_SHUFFLE(1, 0, 3, 2)));
 }
 
 KIVO_AVX2_INLINE void reverse16_avx2(std::uint16_t* dst, const std::uint16_t* src, int count) {
+    if (count < 16) return reverse16_sse2_inline(dst, src, count);
     int i = 0;
-    for (; i + 32 <= count; i += 32) {
+    for (; i + 64 <= count; i += 64) {
         const std::uint16_t* end = src + count - i;
         reverse_words_avx2(dst + i, end);
-        reverse_words_avx2(dst + i + 8, end - 8);
         reverse_words_avx2(dst + i + 16, end - 16);
-        reverse_words_avx2(dst + i + 24, end - 24);
+        reverse_words_avx2(dst + i + 32, end - 32);
+        reverse_words_avx2(dst + i + 48, end - 48);
     }
-    for (; i + 8 <= count; i += 8)
+    for (; i + 16 <= count; i += 16)
         reverse_words_avx2(dst + i, src + count - i);
+    // The last pixels by one more vector that ends at the row's end: the pixels it shares
+    // with the one before are written twice with the same values.
+    if (i < count) reverse_words_avx2(dst + count - 16, src + 16);
+}
+
+KIVO_AVX2_INLINE void reverse_block16_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                           const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                           int count, int rows) {
+    for (int y = 0; y < rows; ++y)
+        reverse16_avx2(reinterpret_cast<std::uint16_t*>(dst + dst_pitch * y),
+                       reinterpret_cast<const std::uint16_t*>(src + src_pitch * y), count);
+}
+
+// 32-bit rows by 16-byte dword shuffles, as the SSE2 set does, compiled as AVX code here.
+KIVO_AVX2_INLINE void reverse32_avx2(std::uint32_t* dst, const std::uint32_t* src, int count) {
+    auto one = [](std::uint32_t* to, const std::uint32_t* from_end) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from_end - 4));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to),
+                         _mm_shuffle_epi32(v, _MM_SHUFFLE(0, 1, 2, 3)));
+    };
+    int i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const std::uint32_t* end = src + count - i;
+        one(dst + i, end);
+        one(dst + i + 4, end - 4);
+        one(dst + i + 8, end - 8);
+        one(dst + i + 12, end - 12);
+    }
+    for (; i + 4 <= count; i += 4)
+        one(dst + i, src + count - i);
     for (; i < count; ++i)
         dst[i] = src[count - 1 - i];
+}
+
+KIVO_AVX2_INLINE void reverse_block32_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                           const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                           int count, int rows) {
+    for (int y = 0; y < rows; ++y)
+        reverse32_avx2(reinterpret_cast<std::uint32_t*>(dst + dst_pitch * y),
+                       reinterpret_cast<const std::uint32_t*>(src + src_pitch * y), count);
 }
 
 // Doubling by unpacks: the quarters of the source vector are put in the order 0, 2, 1, 3
@@ -714,6 +775,8 @@ constexpr RowKernels avx2_kernels{
     Avx2Entry<fill32_avx2>::run,
     Avx2Entry<reverse16_avx2>::run,
     reverse32_sse2,
+    Avx2Entry<reverse_block16_avx2>::run,
+    Avx2Entry<reverse_block32_avx2>::run,
     Avx2Entry<double16_avx2>::run,
     Avx2Entry<double32_avx2>::run,
     Avx2Entry<double_twice16_avx2>::run,

@@ -46,6 +46,13 @@ struct RowKernels {
     // dst[i] = src[count - 1 - i].
     void (*reverse16)(std::uint16_t* dst, const std::uint16_t* src, int count);
     void (*reverse32)(std::uint32_t* dst, const std::uint32_t* src, int count);
+    // The same over a block of rows: row i at dst + dst_pitch * i takes row i at
+    // src + src_pitch * i reversed. The pitches are in bytes, and the source's is negative
+    // for a picture turned upside down as well (one call per blit).
+    void (*reverse_block16)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                            std::ptrdiff_t src_pitch, int count, int rows);
+    void (*reverse_block32)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+                            std::ptrdiff_t src_pitch, int count, int rows);
     // dst[2i] = dst[2i + 1] = src[i] for i < source_count.
     void (*double16)(std::uint16_t* dst, const std::uint16_t* src, int source_count);
     void (*double32)(std::uint32_t* dst, const std::uint32_t* src, int source_count);

@@ -71,7 +71,8 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
     return result;
 }
 
-const SpriteRuns* SpriteRunCache::find(const PixelView& pixels, Rect area, const SourceKey& key) {
+const SpriteRuns* SpriteRunCache::find_or_make(const PixelView& pixels, Rect area,
+                                               const SourceKey& key) {
     if (area.x == 0 && area.y == 0 && area.width == pixels.width && area.height == pixels.height)
         return use(m_whole, pixels, area, key);
     auto found = m_parts.find(key_of(area));

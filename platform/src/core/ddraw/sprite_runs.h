@@ -35,6 +35,14 @@ class SpriteRuns {
     const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
     std::size_t span_count() const { return m_spans.size(); }
 
+    // Copies the area's opaque pixels; `dst` and `src` point at the area's first pixel in
+    // each, and do not overlap.
+    void copy(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
+              std::ptrdiff_t src_pitch) const {
+        row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
+                                     m_row_bounds.data(), m_area.height);
+    }
+
   private:
     Rect m_area;
     SourceKey m_key;
@@ -51,7 +59,14 @@ class SpriteRunCache {
   public:
     // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
     // the cache is full, or when they do not pay.
-    const SpriteRuns* find(const PixelView& pixels, Rect area, const SourceKey& key);
+    // (The whole surface's runs, once made, are found inline: a surface per sprite asks on
+    // every blit.)
+    const SpriteRuns* find(const PixelView& pixels, const Rect& area, const SourceKey& key) {
+        if (m_whole.runs && area.x == 0 && area.y == 0 && area.width == pixels.width &&
+            area.height == pixels.height)
+            return m_whole.runs->pays() ? &*m_whole.runs : nullptr;
+        return find_or_make(pixels, area, key);
+    }
     void clear();
 
   private:
@@ -59,6 +74,7 @@ class SpriteRunCache {
         int uses = 0;
         std::optional<SpriteRuns> runs;
     };
+    const SpriteRuns* find_or_make(const PixelView& pixels, Rect area, const SourceKey& key);
     const SpriteRuns* use(Entry& entry, const PixelView& pixels, Rect area, const SourceKey& key);
 
     Entry m_whole; // the whole surface, the common case of a surface per sprite

@@ -92,12 +92,6 @@ const KeyRuns* Surface::key_runs_for_keyed_blit() {
     return &*m_runs;
 }
 
-const SpriteRuns* Surface::sprite_runs_for_keyed_blit(const Rect& from) {
-    if (!m_key || !has_pixels()) return nullptr;
-    m_described = true;
-    return m_sprite_runs.find(pixels(), from, *m_key);
-}
-
 void Surface::drop_runs() {
     m_runs.reset();
     m_sprite_runs.clear();

@@ -76,7 +76,12 @@ class Surface {
     // The opaque runs of the rectangle `from` under this surface's key, made on the
     // rectangle's second keyed use since the surface was last written; null before, and
     // when they would not pay (see SpriteRunCache).
-    const SpriteRuns* sprite_runs_for_keyed_blit(const Rect& from);
+    // (Inline: every keyed sprite asks.)
+    const SpriteRuns* sprite_runs_for_keyed_blit(const Rect& from) {
+        if (!m_key || !m_pixels) return nullptr;
+        m_described = true;
+        return m_sprite_runs.find(m_pixels->view(), from, *m_key);
+    }
 
     // Every write into the pixels ends here: it drops the key-run descriptions and, for
     // the screen itself, shows the new picture. (Inline: every blit ends here.)

@@ -1,0 +1,60 @@
+// The sprite-run cache's bounds on the rectangles and runs it keeps.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/ddraw/sprite_runs.h"
+#include "pixel_pictures.h"
+
+namespace kivo::ddraw {
+namespace {
+
+using namespace test;
+
+// The cache keeps runs for a bounded number of rectangles and of runs in all: past either
+// bound, a new rectangle is drawn without runs however often it is used, while those kept
+// still have theirs. The whole surface is kept apart from the bound on rectangles, not
+// from the one on runs.
+TEST(SpriteRunCache, NewRectanglesPastTheBoundsGetNoRuns) {
+    const struct {
+        const char* name;
+        Size sheet;
+        Size piece;
+        int run; // opaque pixels, then as many of key, across every row
+        bool whole_made_past_the_bound;
+    } cases[] = {
+        {"many small rectangles", {80, 80}, {8, 8}, 40, true},
+        {"rectangles of many runs", {1100, 64}, {1024, 32}, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfacePixels sheet = make(c.sheet, formats::rgb565);
+        paint_each(sheet.view(),
+                   [&](int x, int) { return (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
+        const SourceKey key = key_for(formats::rgb565);
+        SpriteRunCache cache;
+        std::vector<Rect> areas;
+        for (int y = 0; y + c.piece.height <= c.sheet.height; ++y)
+            for (int x = 0; x + c.piece.width <= c.sheet.width; ++x)
+                areas.push_back({x, y, c.piece.width, c.piece.height});
+        std::size_t kept = 0;
+        const SpriteRuns* first = nullptr;
+        for (; kept < areas.size(); ++kept) {
+            cache.find(sheet.view(), areas[kept], key);
+            const SpriteRuns* runs = cache.find(sheet.view(), areas[kept], key);
+            if (!runs) break;
+            if (kept == 0) first = runs;
+        }
+        ASSERT_LT(kept, areas.size()) << "no bound reached";
+        EXPECT_GT(kept, 100u);
+        EXPECT_EQ(cache.find(sheet.view(), areas[kept], key), nullptr);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(cache.find(sheet.view(), areas[0], key), first);
+        const Rect whole{0, 0, c.sheet.width, c.sheet.height};
+        EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use";
+        EXPECT_EQ(cache.find(sheet.view(), whole, key) != nullptr, c.whole_made_past_the_bound);
+    }
+}
+
+} // namespace
+} // namespace kivo::ddraw
