@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "platform/ddraw.h"
+#include "testing/ddraw_panel.h"
 
 class DirectDrawTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        // Each test starts on the default 32-bit desktop, whichever test ran before it in
+        // this process.
+        kivo::testing::ddraw::set_desktop_depth(32);
         ASSERT_EQ(
             DirectDrawCreateEx(nullptr, reinterpret_cast<void**>(&dd), IID_IDirectDraw7, nullptr),
             DD_OK);
