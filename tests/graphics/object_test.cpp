@@ -118,6 +118,33 @@ TEST(GraphicsObject, ADibSectionIsTopDownBlackAndHandsOutItsBits) {
     DeleteObject(unbound);
 }
 
+// Below 16 bits the section's colors are indices into the screen's palette, in order: the
+// black fill is index 0, and a color drawn into it reads back as the palette gives it.
+TEST(GraphicsObject, AnEightBitDibTakesItsColorsFromTheScreensPalette) {
+    XDRAW graphics;
+    void* bits = nullptr;
+    HBITMAP dib = graphics.CreateDIB(8, 2, 8, &bits);
+    ASSERT_NE(dib, nullptr);
+    DIBSECTION section{};
+    ASSERT_EQ(GetObjectA(dib, sizeof section, &section), static_cast<int>(sizeof section));
+    EXPECT_EQ(section.dsBm.bmBitsPixel, 8);
+    const auto* bytes = static_cast<const unsigned char*>(bits);
+    for (int at = 0; at < section.dsBm.bmWidthBytes * 2; ++at)
+        ASSERT_EQ(bytes[at], 0) << at;
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, dib);
+    SetPixel(memory, 1, 0, RGB(255, 255, 255));
+    EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(GetPixel(memory, 1, 0), RGB(255, 255, 255));
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    EXPECT_NE(bytes[1], 0);
+    DeleteObject(dib);
+}
+
 struct ReportCase {
     const char* name;
     const char* format;
