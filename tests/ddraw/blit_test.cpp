@@ -80,9 +80,9 @@ TEST_P(RandomBlits, CopyAndKeyedCopyMatchReference) {
     }
 }
 
-// Sprite-sized rectangles with their own runs (sprite_runs.h), from sheets of runs and of
-// scattered keys, whole rows and parts of rows; runs made for another rectangle or key must
-// be left unused.
+// Sprite-sized rectangles with their own runs (sprite_runs.h), with and without their
+// pixels packed, from sheets of runs and of scattered keys, whole rows and parts of rows;
+// runs made for another rectangle or key must be left unused.
 TEST_P(RandomBlits, KeyedCopiesWithSpriteRunsMatchReference) {
     const Size sheet{300, 40};
     const SourceKey key = key_for(GetParam());
@@ -97,9 +97,10 @@ TEST_P(RandomBlits, KeyedCopiesWithSpriteRunsMatchReference) {
         if (round % 5 == 4) from = {0, 0, sheet.width, sheet.height};
         const Rect to =
             random_rect(rng, {sheet.width - from.width + 1, sheet.height - from.height + 1});
-        SpriteRuns runs = SpriteRuns::build(src.view(), from, key);
+        const bool pack = round % 3 != 0;
+        SpriteRuns runs = SpriteRuns::build(src.view(), from, key, pack);
         if (round % 7 == 6)
-            runs = SpriteRuns::build(src.view(), {0, 0, 1, 1}, key); // another rectangle
+            runs = SpriteRuns::build(src.view(), {0, 0, 1, 1}, key, pack); // another rectangle
         const SpriteRuns* given = runs.pays() ? &runs : nullptr;
         if (round % 2 == 0)
             copy_rect_keyed(fast.view(), {to.x, to.y}, src.view(), from, key, nullptr, given);
@@ -333,7 +334,7 @@ TEST(RowKernels, SpanCopiesMatchPlainForEveryLength) {
     }
 }
 
-TEST(RowKernels, SpanRowCopiesMatchPlain) {
+TEST(RowKernels, SpanRowCopiesFromRowsAndFromPackedBytesMatchTheSpans) {
     auto sets = available_row_kernels();
     std::mt19937 rng(17);
     constexpr std::ptrdiff_t pitch = 520;
@@ -368,6 +369,17 @@ TEST(RowKernels, SpanRowCopiesMatchPlain) {
             k->copy_span_rows(got.data(), pitch, src.data(), pitch, spans.data(), bounds.data(),
                               rows);
             ASSERT_EQ(got, expected);
+            // The same from the spans' bytes packed one after another.
+            std::vector<std::uint8_t> packed;
+            for (int y = 0; y < rows; ++y)
+                for (std::uint32_t i = bounds[static_cast<std::size_t>(y)];
+                     i < bounds[static_cast<std::size_t>(y) + 1]; ++i)
+                    packed.insert(packed.end(), src.begin() + pitch * y + spans[i].start,
+                                  src.begin() + pitch * y + spans[i].end);
+            std::vector<std::uint8_t> from_packed(pitch * rows, 0xEE);
+            k->copy_packed_rows(from_packed.data(), pitch, packed.data(), spans.data(),
+                                bounds.data(), rows);
+            ASSERT_EQ(from_packed, expected);
         }
 }
 
@@ -463,7 +475,7 @@ TEST(SpriteRuns, RunsOfARectangleByHand) {
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 24; ++x)
             set(sheet.view(), x, y, opaque_in_row(x, y) ? static_cast<std::uint32_t>(x + 1) : k);
-    SpriteRuns runs = SpriteRuns::build(sheet.view(), {1, 0, 22, 3}, {k, k, 0xFFFFFF});
+    SpriteRuns runs = SpriteRuns::build(sheet.view(), {1, 0, 22, 3}, {k, k, 0xFFFFFF}, false);
     ASSERT_TRUE(runs.pays());
     using Row = std::vector<std::pair<int, int>>;
     std::vector<Row> got(3);

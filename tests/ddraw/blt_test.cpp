@@ -34,6 +34,12 @@ TEST_F(Blits, RectanglesOutsideTheSurfacesAreRefused) {
     EXPECT_EQ(dst->BltFast(7, 0, src, &whole, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
     EXPECT_EQ(dst->BltFast(0, 0, src, &half, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
     EXPECT_EQ(dst->BltFast(0x80000000u, 0, src, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+    // Places whose far edge lies past the largest coordinate.
+    EXPECT_EQ(dst->BltFast(0x7FFFFFFEu, 0, src, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+    EXPECT_EQ(dst->BltFast(0, 0x7FFFFFFEu, src, nullptr, DDBLTFAST_WAIT), DDERR_INVALIDRECT);
+    EXPECT_EQ(dst->BltFast(0x7FFFFFFEu, 0x7FFFFFFEu, src, nullptr,
+                           DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT),
+              DDERR_INVALIDRECT);
     EXPECT_EQ(dst->BltFast(6, 6, src, nullptr, DDBLTFAST_WAIT), DD_OK);
     EXPECT_EQ(dst->Blt(nullptr, nullptr, nullptr, DDBLT_WAIT, nullptr), DDERR_INVALIDPARAMS);
 }

@@ -94,5 +94,88 @@ TEST(SpriteBlits, KeyedCopiesOfWholeSurfacesAndCutsMatchReferenceOnEveryUse) {
         }
 }
 
+// A whole surface's runs keep its opaque pixels packed, up to SpriteRuns::max_packed_bytes;
+// a blit from them is the reference's on every use, and so is one after the surface has
+// been written (locked and changed, or drawn on) or given another key, since each of those
+// drops the packed pixels with the runs.
+TEST(SpriteBlits, PackedWholeSurfacesMatchReferenceAfterEveryChange) {
+    const struct {
+        const char* name;
+        PixelFormat format;
+        Size size;
+        int opaque; // 0: key alone, 1: no key, 2: rows of key, of no key and of runs
+        bool packed;
+    } cases[] = {
+        {"16 bit, rows of runs", formats::rgb565, {70, 9}, 2, true},
+        {"32 bit, rows of runs", formats::xrgb8888, {70, 9}, 2, true},
+        {"32 bit, every row key alone", formats::xrgb8888, {20, 5}, 0, false},
+        {"16 bit, no key in any row", formats::rgb565, {20, 5}, 1, true},
+        {"32 bit, no key in any row", formats::xrgb8888, {20, 5}, 1, true},
+        {"16 bit, past the bound on packed bytes", formats::rgb565, {730, 730}, 1, false},
+        {"32 bit, past the bound on packed bytes", formats::xrgb8888, {520, 520}, 1, false},
+        {"32 bit, rows of runs up to the bound", formats::xrgb8888, {700, 600}, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SourceKey key = key_for(c.format);
+        auto pixel = [&](int x, int y) {
+            const std::uint32_t p = sprite_pixel(c.format, x, y);
+            if (c.opaque == 2) return p;
+            if (c.opaque == 0) return key.low;
+            return key.leaves_out(p) ? p ^ 0x4 : p;
+        };
+        const auto source = Surface::create(SurfaceRole::offscreen, c.size, c.format);
+        const Size dest_size{c.size.width + 6, c.size.height + 4};
+        const auto dest = Surface::create(SurfaceRole::offscreen, dest_size, c.format);
+        ASSERT_TRUE(source && dest);
+        paint_each(source->pixels(), pixel);
+        source->set_source_key(key);
+        const Point to{3, 2};
+        auto background = [&](int x, int y) { return sprite_pixel(c.format, x + 1, y + 1); };
+        // Three uses: the runs are made on the second and copied on the third.
+        auto draw_and_check = [&](const SourceKey& leave_out) {
+            SurfacePixels expected = make(dest_size, c.format);
+            paint_each(expected.view(), background);
+            reference::copy_rect_keyed(expected.view(), to, source->pixels(), source->bounds(),
+                                       leave_out);
+            for (int use = 0; use < 3; ++use) {
+                SCOPED_TRACE(use);
+                paint_each(dest->pixels(), background);
+                ASSERT_EQ(blit_fast(*dest, to, *source, nullptr, true, false), Result::ok);
+                ASSERT_TRUE(same_pixels(dest->pixels(), expected.view()));
+            }
+        };
+        draw_and_check(key);
+        const SpriteRuns* runs = source->sprite_runs_for_keyed_blit(source->bounds());
+        if (c.opaque == 0 || c.packed) {
+            ASSERT_NE(runs, nullptr);
+        }
+        EXPECT_EQ(runs && runs->has_packed_pixels(), c.packed);
+
+        // Changed under a lock: key pixels become opaque and opaque ones key.
+        LockedPixels locked;
+        ASSERT_EQ(source->lock(std::nullopt, false, locked), Result::ok);
+        for (int y = 0; y < c.size.height; y += 2)
+            for (int x = y % 3; x < c.size.width; x += 3)
+                set(locked.pixels, x, y,
+                    key.leaves_out(at(locked.pixels, x, y)) ? 0x1234u : key.low);
+        ASSERT_EQ(source->unlock(), Result::ok);
+        draw_and_check(key);
+
+        // Drawn on: a fill over part of it.
+        BlitRequest fill;
+        fill.dest = Rect{1, 1, c.size.width / 2 + 1, c.size.height / 2 + 1};
+        fill.color_fill = true;
+        fill.fill_value = 0x2345;
+        ASSERT_EQ(blit(*source, fill), Result::ok);
+        draw_and_check(key);
+
+        // Another key: the fill's color.
+        const SourceKey fill_key{0x2345, 0x2345, key.mask};
+        source->set_source_key(fill_key);
+        draw_and_check(fill_key);
+    }
+}
+
 } // namespace
 } // namespace kivo::ddraw

@@ -8,9 +8,12 @@
 namespace kivo::ddraw {
 namespace {
 
-inline bool inside(const Rect& r, const Rect& bounds) {
-    return r.width > 0 && r.height > 0 && r.x >= bounds.x && r.y >= bounds.y &&
-           r.right() <= bounds.right() && r.bottom() <= bounds.bottom();
+// Whether `r` is not empty and lies inside a surface of `size`. The far edges are compared
+// as room left past the near ones: a place near the largest coordinate must not wrap its
+// far edge around to a small value.
+inline bool inside(const Rect& r, Size size) {
+    return r.width > 0 && r.height > 0 && r.x >= 0 && r.y >= 0 && r.width <= size.width - r.x &&
+           r.height <= size.height - r.y;
 }
 
 bool is_primary(const Surface& s) {
@@ -98,13 +101,13 @@ Result blit(Surface& dest, const BlitRequest& request) {
     Drawing drawing;
     drawing.dest = request.dest.value_or(dest.bounds());
     if (drawing.dest.is_empty()) return Result::invalid_rect;
-    if (!dest.clipper() && !inside(drawing.dest, dest.bounds())) return Result::invalid_rect;
+    if (!dest.clipper() && !inside(drawing.dest, dest.size())) return Result::invalid_rect;
     if (request.color_fill) {
         drawing.fill = true;
         drawing.fill_value = request.fill_value & pixel_value_mask(dest.format());
     } else {
         drawing.source_rect = request.source_rect.value_or(source->bounds());
-        if (!inside(drawing.source_rect, source->bounds())) return Result::invalid_rect;
+        if (!inside(drawing.source_rect, source->size())) return Result::invalid_rect;
         drawing.source = source->pixels();
         drawing.mirror_x = request.mirror_x;
         drawing.mirror_y = request.mirror_y;
@@ -112,7 +115,7 @@ Result blit(Surface& dest, const BlitRequest& request) {
         const bool same_size = drawing.dest.width == drawing.source_rect.width &&
                                drawing.dest.height == drawing.source_rect.height;
         if (drawing.key && !request.key_override && same_size && !drawing.mirror_x &&
-            !drawing.mirror_y && inside(drawing.dest, dest.bounds()) &&
+            !drawing.mirror_y && inside(drawing.dest, dest.size()) &&
             sprite_rows_use_runs(drawing.source_rect, source->format().bytes_per_pixel(),
                                  source->size()))
             drawing.sprite_runs = source->sprite_runs_for_keyed_blit(drawing.source_rect);
@@ -126,9 +129,9 @@ Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_re
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
     const Rect from = source_rect ? *source_rect : source.bounds();
-    if (!inside(from, source.bounds())) return Result::invalid_rect;
+    if (!inside(from, source.size())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
-    if (!inside(to, dest.bounds())) return Result::invalid_rect;
+    if (!inside(to, dest.size())) return Result::invalid_rect;
     const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
     if (!is_primary(dest)) return copy_fast(dest, at, source, from, key);
     if (dest.role() == SurfaceRole::screen_primary)

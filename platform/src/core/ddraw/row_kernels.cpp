@@ -106,6 +106,21 @@ void copy_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std
                          static_cast<int>(row_bounds[y + 1] - row_bounds[y]));
 }
 
+void copy_packed_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* packed,
+                            const ByteSpan* spans, const std::uint32_t* row_bounds, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* d = dst + dst_pitch * y;
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i) {
+            const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+            if (n > 256)
+                std::memcpy(d + spans[i].start, packed, n);
+            else
+                copy_small(d + spans[i].start, packed, n);
+            packed += n;
+        }
+    }
+}
+
 void fill16_bytes(std::uint16_t* dst, int count, std::uint16_t value) {
     if ((value & 0xFF) == (value >> 8)) {
         std::memset(dst, value & 0xFF, static_cast<std::size_t>(count) * 2);
@@ -139,6 +154,7 @@ constexpr RowKernels plain_kernels{
     keyed_block32_plain,
     copy_spans_plain,
     copy_span_rows_plain,
+    copy_packed_rows_plain,
     fill16_bytes,
     fill32_bytes,
     reverse_plain<std::uint16_t>,
@@ -387,6 +403,7 @@ constexpr RowKernels sse2_kernels{
     keyed_block32_sse2,
     copy_spans_plain,
     copy_span_rows_plain,
+    copy_packed_rows_plain,
     fill16_sse2,
     fill32_sse2,
     reverse16_sse2,
@@ -751,6 +768,19 @@ KIVO_AVX2_INLINE void copy_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_
     }
 }
 
+KIVO_AVX2_INLINE void copy_packed_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                            const std::uint8_t* packed, const ByteSpan* spans,
+                                            const std::uint32_t* row_bounds, int rows) {
+    for (int y = 0; y < rows; ++y) {
+        std::uint8_t* d = dst + dst_pitch * y;
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i) {
+            const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+            copy_span_avx2(d + spans[i].start, packed, n);
+            packed += n;
+        }
+    }
+}
+
 // The AVX2 kernels are entered through this: it clears the upper halves of the vector
 // registers on the way out, whatever path the kernel took and however it was compiled (an
 // unoptimised build inserts no clearing of its own), so that the SSE code that runs next
@@ -771,6 +801,7 @@ constexpr RowKernels avx2_kernels{
     Avx2Entry<keyed_block32_avx2>::run,
     Avx2Entry<copy_spans_avx2>::run,
     Avx2Entry<copy_span_rows_avx2>::run,
+    Avx2Entry<copy_packed_rows_avx2>::run,
     Avx2Entry<fill16_avx2>::run,
     Avx2Entry<fill32_avx2>::run,
     Avx2Entry<reverse16_avx2>::run,

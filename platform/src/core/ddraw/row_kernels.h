@@ -41,6 +41,11 @@ struct RowKernels {
     void (*copy_span_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
                            std::ptrdiff_t src_pitch, const ByteSpan* spans,
                            const std::uint32_t* row_bounds, int rows);
+    // The same with the spans' bytes read one after another from `packed` (a sprite's
+    // opaque pixels kept apart from its surface, so that its key pixels are never read).
+    void (*copy_packed_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                             const std::uint8_t* packed, const ByteSpan* spans,
+                             const std::uint32_t* row_bounds, int rows);
     void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
     void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
     // dst[i] = src[count - 1 - i].

@@ -33,9 +33,25 @@ std::uint64_t key_of(const Rect& r) {
            static_cast<std::uint64_t>(r.width) << 32 | static_cast<std::uint64_t>(r.height) << 48;
 }
 
+// The bytes of every span in order, row after row.
+std::vector<std::uint8_t> pack_spans(const PixelView& pixels, const Rect& area, int bytes,
+                                     const std::vector<ByteSpan>& spans,
+                                     const std::vector<std::uint32_t>& row_bounds,
+                                     std::size_t packed_bytes) {
+    std::vector<std::uint8_t> packed;
+    packed.reserve(packed_bytes);
+    for (int y = 0; y < area.height; ++y) {
+        const std::uint8_t* row = pixels.row(area.y + y) + area.x * bytes;
+        for (std::uint32_t i = row_bounds[static_cast<std::size_t>(y)];
+             i < row_bounds[static_cast<std::size_t>(y) + 1]; ++i)
+            packed.insert(packed.end(), row + spans[i].start, row + spans[i].end);
+    }
+    return packed;
+}
+
 } // namespace
 
-SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey& key) {
+SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey& key, bool pack) {
     SpriteRuns result;
     result.m_area = area;
     result.m_key = key;
@@ -67,6 +83,15 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
         // Only the verdict is needed.
         result.m_spans = {};
         result.m_row_bounds = {};
+        return result;
+    }
+    if (pack) {
+        std::size_t packed_bytes = 0;
+        for (const ByteSpan& span : result.m_spans)
+            packed_bytes += static_cast<std::size_t>(span.end - span.start);
+        if (packed_bytes <= max_packed_bytes)
+            result.m_packed =
+                pack_spans(pixels, area, bytes, result.m_spans, result.m_row_bounds, packed_bytes);
     }
     return result;
 }
@@ -87,7 +112,7 @@ const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rec
                                       const SourceKey& key) {
     if (!entry.runs) {
         if (++entry.uses < 2 || m_spans >= max_spans) return nullptr;
-        entry.runs = SpriteRuns::build(pixels, area, key);
+        entry.runs = SpriteRuns::build(pixels, area, key, &entry == &m_whole);
         m_spans += entry.runs->span_count();
     }
     return entry.runs->pays() ? &*entry.runs : nullptr;

@@ -4,6 +4,11 @@
 // surface's description (key_runs.h), whose rows must be searched for the runs that meet a
 // rectangle; a game draws the same few rectangles every frame, so each one's runs are kept.
 //
+// A whole surface's runs also keep its opaque pixels, packed one run after another: a
+// blit of them then reads only those bytes, where the surface's rows hold as many key
+// pixels again in the same cache lines (a game's many standalone sprites do not all stay
+// in the cache).
+//
 // Like the surface's description, these are only valid for the pixels they were made from:
 // every write into the surface drops them (Surface::note_written).
 #pragma once
@@ -22,7 +27,12 @@ namespace kivo::ddraw {
 
 class SpriteRuns {
   public:
-    static SpriteRuns build(const PixelView& pixels, Rect area, const SourceKey& key);
+    // With `pack`, the opaque pixels are kept too when they take no more than
+    // max_packed_bytes.
+    static SpriteRuns build(const PixelView& pixels, Rect area, const SourceKey& key, bool pack);
+    // The packed pixels of one sprite: a surface larger than this is a background or a
+    // sheet rather than a sprite, and is drawn from its own rows.
+    static constexpr std::size_t max_packed_bytes = std::size_t{1} << 20;
 
     const Rect& area() const { return m_area; }
     const SourceKey& key() const { return m_key; }
@@ -34,13 +44,18 @@ class SpriteRuns {
     const ByteSpan* spans() const { return m_spans.data(); }
     const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
     std::size_t span_count() const { return m_spans.size(); }
+    bool has_packed_pixels() const { return !m_packed.empty(); }
 
     // Copies the area's opaque pixels; `dst` and `src` point at the area's first pixel in
-    // each, and do not overlap.
+    // each, and do not overlap. (The packed pixels, when kept, are those of `src`.)
     void copy(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
               std::ptrdiff_t src_pitch) const {
-        row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
-                                     m_row_bounds.data(), m_area.height);
+        if (!m_packed.empty())
+            row_kernels().copy_packed_rows(dst, dst_pitch, m_packed.data(), m_spans.data(),
+                                           m_row_bounds.data(), m_area.height);
+        else
+            row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
+                                         m_row_bounds.data(), m_area.height);
     }
 
   private:
@@ -49,12 +64,14 @@ class SpriteRuns {
     bool m_pays = false;
     std::vector<ByteSpan> m_spans;
     std::vector<std::uint32_t> m_row_bounds;
+    std::vector<std::uint8_t> m_packed; // the spans' bytes in order; empty when not kept
 };
 
 // The runs of the rectangles one surface is drawn from, under its key. A rectangle's runs
 // are made on its second keyed use since the cache was last cleared (a surface written
 // before every use would pay for the scan and gain nothing). The cache holds a bounded
-// number of rectangles and runs; past that, further rectangles are drawn without.
+// number of rectangles and runs; past that, further rectangles are drawn without. Only the
+// whole surface's runs keep packed pixels, so those are bounded by one surface's bytes.
 class SpriteRunCache {
   public:
     // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
