@@ -114,13 +114,44 @@ class SurfaceOutput final : public Output {
         SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
     }
 
+    std::optional<PixelView> own_pixels(Size image, Rect placement) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+        // Only the surface last drawn holds the rest of the picture.
+        if (!surface || surface != m_surface || Size{surface->w, surface->h} != m_surface_size ||
+            placement != m_placement || SDL_MUSTLOCK(surface) || !stores_xrgb(*surface))
+            return std::nullopt;
+        if (placement.width != image.width || placement.height != image.height ||
+            placement.intersected({0, 0, surface->w, surface->h}) != placement)
+            return std::nullopt;
+        return PixelView{static_cast<std::uint8_t*>(surface->pixels) +
+                             static_cast<std::ptrdiff_t>(placement.y) * surface->pitch +
+                             static_cast<std::ptrdiff_t>(placement.x) * 4,
+                         image.width, image.height, surface->pitch, formats::xrgb8888};
+    }
+
+    void show_written(Rect part, Rect placement, bool again) override {
+        const Rect everything{0, 0, m_surface_size.width, m_surface_size.height};
+        const Rect sent =
+            again ? everything
+                  : Rect{part.x + placement.x, part.y + placement.y, part.width, part.height}
+                        .intersected(everything);
+        if (sent.is_empty()) return;
+        const SDL_Rect rect{sent.x, sent.y, sent.width, sent.height};
+        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+    }
+
   private:
+    static bool stores_xrgb(const SDL_Surface& surface) {
+        const Uint32 format = surface.format->format;
+        return format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+    }
+
     // Draws straight into a surface that stores XRGB as we do, else through a copy that
     // SDL converts.
     Rect draw(const StagedImage& image, Rect part, Rect placement, SDL_Surface& surface,
               bool whole) {
         const Uint32 format = surface.format->format;
-        const bool ours = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        const bool ours = stores_xrgb(surface);
         XrgbTarget target{
             static_cast<std::uint8_t*>(surface.pixels), surface.pitch, {surface.w, surface.h}};
         if (!ours) {

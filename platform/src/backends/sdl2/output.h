@@ -12,6 +12,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "backends/sdl2/staged_images.h"
 #include "core/backend_calls.h"
@@ -31,6 +32,21 @@ class Output {
     // is new in the image since the last show; empty: show the last picture again (the
     // window was uncovered).
     virtual void show(const StagedImage& image, Rect part, Rect placement) = 0;
+
+    // The output's own memory, as a picture of `image` pixels: where the output shows such a
+    // picture at `placement` one to one, in our pixel format, over what it showed last. A
+    // window's new part is then copied there from its image rather than through its staged
+    // picture, which saves a copy of every frame; show_written() sends it. None where the
+    // picture must go through show().
+    virtual std::optional<PixelView> own_pixels(Size image, Rect placement) {
+        (void)image, (void)placement;
+        return std::nullopt;
+    }
+    // Sends `part` (image pixels) of what was written into own_pixels() at `placement` to
+    // the display, or the whole output again when `again` is set.
+    virtual void show_written(Rect part, Rect placement, bool again) {
+        (void)part, (void)placement, (void)again;
+    }
 };
 
 // Whether the display draws with a GPU: an OpenGL context can be made and is not a

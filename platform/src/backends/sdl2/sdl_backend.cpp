@@ -464,14 +464,19 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
         if (cover_program_screen(m_full_screen->frame_size()))
             backend_calls::report_mouse_move(m_full_screen->pointer_point());
     } else {
-        std::vector<std::pair<ShownWindow*, bool>> to_show;
+        std::vector<std::pair<ShownWindow*, NewPart>> to_show;
         for (auto& [handle, window] : m_windows) {
-            const bool fresh = read_window_image(handle);
-            if (fresh || m_needs_present) to_show.emplace_back(window.get(), fresh);
+            const NewPart part = read_window_image(handle, *window);
+            if (part.in_picture || part.written || m_needs_present)
+                to_show.emplace_back(window.get(), part);
         }
         report();
-        for (auto [window, fresh] : to_show)
-            window->show(m_pictures[window->handle()], fresh);
+        for (const auto& [window, part] : to_show) {
+            if (part.written)
+                window->show_written(*part.written, m_needs_present);
+            else
+                window->show(m_pictures[window->handle()].image, part.in_picture);
+        }
     }
     m_needs_present = false;
 }
@@ -489,24 +494,36 @@ void SdlBackend::show_frames_while_waiting(int most_ms) {
     show_pictures();
 }
 
-bool SdlBackend::read_window_image(std::uintptr_t handle) {
-    const auto part = m_staged.take_changed_part(handle);
-    if (!part) return false;
-    StagedImage& picture = m_pictures[handle];
-    picture.unshown = {};
+SdlBackend::NewPart SdlBackend::read_window_image(std::uintptr_t handle, ShownWindow& window) {
+    WindowPicture& picture = m_pictures[handle];
+    StagedImage& image = picture.image;
+    std::optional<Rect> part = m_staged.take_changed_part(handle);
+    const std::optional<PixelView> direct = window.own_pixels(image.size);
+    // Through the picture, what went straight to the display before must be taken too.
+    if (!direct && !picture.written_past.is_empty())
+        part = bounding(part.value_or(Rect{}), picture.written_past);
+    if (!part) return {};
+    bool wrote_direct = false;
     // The core copies under its locks, so the copy shows no writer's drawing halfway.
     const auto copied = backend_calls::copy_window_image(handle, *part, [&](Size size) {
-        const bool new_size = picture.size != size;
+        const bool new_size = image.size != size;
+        wrote_direct = direct && !new_size;
+        if (wrote_direct) return backend_calls::PictureTarget{*direct, false};
         if (new_size) {
-            picture.size = size;
-            picture.pixels.assign(
+            image.size = size;
+            image.pixels.assign(
                 static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), 0);
         }
-        return backend_calls::PictureTarget{picture.view(), new_size};
+        return backend_calls::PictureTarget{image.view(), new_size};
     });
-    if (!copied) return false;
-    picture.unshown = *copied;
-    return !picture.unshown.is_empty();
+    if (!copied) return {};
+    if (wrote_direct) {
+        picture.written_past = bounding(picture.written_past, *copied);
+        return {false, *copied};
+    }
+    picture.written_past = {};
+    image.unshown = *copied;
+    return {!copied->is_empty(), std::nullopt};
 }
 
 ShownWindow* SdlBackend::shown(std::uintptr_t window) {

@@ -85,8 +85,14 @@ class SdlBackend final : public Backend {
     std::optional<int> show_pictures();
     void present_pictures(std::uint64_t handed);
     std::chrono::milliseconds until_next_refresh(std::chrono::steady_clock::time_point now) const;
-    // Copies the new part of a window's image into its picture; false when nothing is new.
-    bool read_window_image(std::uintptr_t window);
+    // What a refresh found new in a window's image: a part copied into its picture, or a
+    // part copied straight into the display's memory (`written`).
+    struct NewPart {
+        bool in_picture = false;
+        std::optional<Rect> written;
+    };
+    // Copies the new part of a window's image where the window shows it from.
+    NewPart read_window_image(std::uintptr_t handle, ShownWindow& window);
     ShownWindow* shown(std::uintptr_t window);
     ShownWindow* shown_by_sdl_id(std::uint32_t id);
     SDL_HitTestResult hit_test(std::uintptr_t window, Point screen);
@@ -100,7 +106,13 @@ class SdlBackend final : public Backend {
 
     // First thread only.
     std::map<std::uintptr_t, std::unique_ptr<ShownWindow>> m_windows;
-    std::map<std::uintptr_t, StagedImage> m_pictures; // what each window shows
+    // What each window shows, and the part of its image that went straight into the
+    // display's memory instead (the picture lacks it until it is needed).
+    struct WindowPicture {
+        StagedImage image;
+        Rect written_past;
+    };
+    std::map<std::uintptr_t, WindowPicture> m_pictures;
     std::map<std::uintptr_t, WindowUpdate> m_held_while_full_screen;
     std::unique_ptr<FullScreenWindow> m_full_screen;
     // The window told it covers the program's screen while full screen is on, the frame

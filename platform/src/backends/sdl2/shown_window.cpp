@@ -107,6 +107,18 @@ void ShownWindow::show(const StagedImage& image, bool fresh) {
     m_unshown = {};
 }
 
+std::optional<PixelView> ShownWindow::own_pixels(Size image) {
+    if (!m_output || !m_visible || m_minimized || image.width <= 0 || image.height <= 0 ||
+        image != m_image_size || !m_unshown.is_empty())
+        return std::nullopt;
+    return m_output->own_pixels(image, window_placement(image, m_output->size()));
+}
+
+void ShownWindow::show_written(Rect part, bool again) {
+    if (!m_output || !m_visible) return;
+    m_output->show_written(part, window_placement(m_image_size, m_output->size()), again);
+}
+
 Point ShownWindow::screen_point(Point point) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);

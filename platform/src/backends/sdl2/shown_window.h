@@ -67,6 +67,13 @@ class ShownWindow {
     // the window only needs showing again. What a hidden window was given is shown once it
     // is visible.
     void show(const StagedImage& image, bool fresh);
+    // Where a new part of a picture of `image` pixels can be copied straight into the
+    // display's memory (see Output::own_pixels): only while the window is shown, its last
+    // picture was of that size and nothing it was given waits to be shown.
+    std::optional<PixelView> own_pixels(Size image);
+    // Shows `part` of the picture copied into own_pixels(), or everything again when
+    // `again` is set (the window was uncovered).
+    void show_written(Rect part, bool again);
 
     // The screen point under a pointer at `point` (window units).
     Point screen_point(Point point) const;
