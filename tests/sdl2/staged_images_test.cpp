@@ -2,6 +2,8 @@
 // (widened, never queued), and pictures copied at 32 bits; never a backlog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "backends/sdl2/staged_images.h"
@@ -103,6 +105,79 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     state = staged.take_full_screen_state();
     EXPECT_FALSE(state.on);
     EXPECT_TRUE(state.changed);
+}
+
+// A frame is staged by what changed since the last one: only the differing pixels of each
+// row are converted, the part to show holds exactly them, and anything that could change
+// the picture without changing the kept bytes takes the whole frame.
+TEST(CopyChangedPixels, TakesOnlyWhatDiffersFromTheLastFrame) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int, int>> changed; // (x, y) of pixels set to green
+        Rect part;
+    };
+    const std::vector<Case> cases = {
+        {"nothing changed", {}, {}},
+        {"one pixel", {{3, 1}}, {3, 1, 1, 1}},
+        {"first and last pixel of a row", {{0, 2}, {8, 2}}, {0, 2, 9, 1}},
+        {"the last pixel of the last row", {{8, 4}}, {8, 4, 1, 1}},
+        {"two rows far apart", {{5, 0}, {1, 4}}, {1, 0, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StagedImage staged;
+        KeptFrame kept;
+        Image565 frame(9, 5, 0x001F);
+        copy_changed_pixels(staged, kept, frame.view);
+        ASSERT_EQ(staged.unshown, (Rect{0, 0, 9, 5})) << "a first frame is taken whole";
+        staged.unshown = {};
+        // A pixel the staged picture still has from before, outside any change: a copy of
+        // more than the changes would overwrite it.
+        staged.pixels[0] = 0x123456;
+        for (auto [x, y] : c.changed)
+            frame.pixels[static_cast<std::size_t>(y * 9 + x)] = 0x07E0;
+        copy_changed_pixels(staged, kept, frame.view);
+        EXPECT_EQ(staged.unshown, c.part);
+        for (auto [x, y] : c.changed)
+            EXPECT_EQ(staged.pixels[static_cast<std::size_t>(y * 9 + x)], 0x00FF00u);
+        const bool first_changed =
+            std::find(c.changed.begin(), c.changed.end(), std::pair{0, 0}) != c.changed.end();
+        if (!first_changed) {
+            EXPECT_EQ(staged.pixels[0], 0x123456u);
+        }
+        // The kept frame is the new one: the same frame again changes nothing.
+        staged.unshown = {};
+        copy_changed_pixels(staged, kept, frame.view);
+        EXPECT_TRUE(staged.unshown.is_empty());
+    }
+}
+
+TEST(CopyChangedPixels, AnotherSizeOrFormatOrAPaletteTakesTheWholeFrame) {
+    StagedImage staged;
+    KeptFrame kept;
+    Image565 frame(6, 2, 0x001F);
+    copy_changed_pixels(staged, kept, frame.view);
+
+    staged.unshown = {};
+    PixelView as_555 = frame.view;
+    as_555.format = formats::rgb555;
+    copy_changed_pixels(staged, kept, as_555);
+    EXPECT_EQ(staged.unshown, (Rect{0, 0, 6, 2})) << "same bytes, another format";
+
+    staged.unshown = {};
+    Image565 larger(7, 2, 0x001F);
+    copy_changed_pixels(staged, kept, larger.view);
+    EXPECT_EQ(staged.unshown, (Rect{0, 0, 7, 2})) << "another size";
+
+    std::vector<std::uint8_t> indices(8, 1);
+    std::vector<PaletteEntry> palette(2, PaletteEntry{0, 0, 0xFF, 0});
+    const PixelView indexed{indices.data(), 8, 1, 8, formats::indexed8, palette.data(), 2};
+    copy_changed_pixels(staged, kept, indexed);
+    staged.unshown = {};
+    palette[1] = PaletteEntry{0xFF, 0, 0, 0};
+    copy_changed_pixels(staged, kept, indexed);
+    EXPECT_EQ(staged.unshown, (Rect{0, 0, 8, 1})) << "a palette's colors may change alone";
+    EXPECT_EQ(staged.pixels[3], 0x0000FFu);
 }
 
 } // namespace

@@ -40,9 +40,8 @@ class WindowSurfaceOutput : public ::testing::Test {
     static StagedImage filled(Size size, std::uint32_t color) {
         StagedImage image;
         image.size = size;
-        image.pixels.assign(static_cast<std::size_t>(size.width) *
-                                static_cast<std::size_t>(size.height),
-                            color);
+        image.pixels.assign(
+            static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), color);
         return image;
     }
 

@@ -2,7 +2,8 @@
 // each frame moves a bar across the back surface (drawing only the bar's edges, so that
 // what is measured is the showing) and shows the whole frame, by a blit onto the primary
 // surface in its window or by a flip in exclusive full screen (F1 switches). S makes it
-// sleep 16 ms after each frame instead of drawing flat out. Once a second it says on its
+// sleep 16 ms after each frame instead of drawing flat out; W makes every frame change every
+// pixel (the whole frame filled, in turn with one of two colors). Once a second it says on its
 // standard output how many frames it showed: "fps <count> windowed|fullscreen". With
 // PRESENT_THREADS=single in its environment it runs Main on the window thread
 // (single-thread mode), which then shows every frame itself.
@@ -56,11 +57,14 @@ class CPresentApp : public CSystem {
                 since = GetTickCount();
                 if (!m_back) break;
             }
-            // The bar of two frames ago (a flipping chain's back buffer) is 8 pixels back.
-            if (bar == 0)
+            // The bar of two frames ago (a flipping chain's back buffer) is 8 pixels back;
+            // the first two frames of a pass clear both buffers of the bar's last pass.
+            if (m_whole)
+                fill(m_back, {0, 0, width, height}, frames % 2 ? 0x1234 : 0x4321);
+            else if (bar < 8)
                 fill(m_back, {0, 0, width, height}, 0);
             else
-                fill(m_back, {bar - 8 < 0 ? 0 : bar - 8, 0, bar, height}, 0);
+                fill(m_back, {bar - 8, 0, bar, height}, 0);
             fill(m_back, {bar, 0, bar + 32, height}, m_full_screen ? 0xFFFF : 0xFFFFFF);
             bar = (bar + 4) % (width - 32);
             Show();
@@ -80,6 +84,7 @@ class CPresentApp : public CSystem {
     void OnKeyDown(int key) override {
         if (key == VK_F1) m_toggle = true;
         if (key == 'S') m_sleep = !m_sleep;
+        if (key == 'W') m_whole = !m_whole;
     }
 
   private:
@@ -150,6 +155,7 @@ class CPresentApp : public CSystem {
     bool m_full_screen = false;
     std::atomic<bool> m_toggle{false};
     std::atomic<bool> m_sleep{false};
+    std::atomic<bool> m_whole{false};
 };
 
 CPresentApp application;

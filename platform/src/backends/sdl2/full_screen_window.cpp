@@ -29,8 +29,7 @@ FullScreenWindow::~FullScreenWindow() {
 void FullScreenWindow::show(const StagedImage& frame, bool fresh) {
     if (!m_output || frame.size.width <= 0 || frame.size.height <= 0) return;
     m_frame_size = frame.size;
-    const Rect whole{0, 0, frame.size.width, frame.size.height};
-    m_output->show(frame, fresh ? whole : Rect{}, letterbox(frame.size, m_output->size()));
+    m_output->show(frame, fresh ? frame.unshown : Rect{}, letterbox(frame.size, m_output->size()));
 }
 
 Point FullScreenWindow::frame_point(Point point) const {

@@ -2,6 +2,9 @@
 // one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
+#include <cstring>
+#include <utility>
+
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
@@ -34,6 +37,70 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
     staged.unshown = bounding(staged.unshown, part);
 }
 
+namespace {
+
+// The first and one past the last byte in which two rows of `length` bytes differ, or none.
+std::optional<std::pair<std::size_t, std::size_t>>
+differing_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
+    if (std::memcmp(a, b, length) == 0) return std::nullopt;
+    // Eight bytes a step, then the bytes of the step that differs; the rows differ, so both
+    // scans stop inside them.
+    auto word = [](const std::uint8_t* at) {
+        std::uint64_t value;
+        std::memcpy(&value, at, sizeof value);
+        return value;
+    };
+    std::size_t first = 0, end = length;
+    while (first + 8 <= length && word(a + first) == word(b + first))
+        first += 8;
+    while (a[first] == b[first])
+        ++first;
+    while (end >= first + 8 && word(a + end - 8) == word(b + end - 8))
+        end -= 8;
+    while (a[end - 1] == b[end - 1])
+        --end;
+    return std::pair{first, end};
+}
+
+} // namespace
+
+void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& frame) {
+    if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
+    const int bytes_per_pixel = frame.format.bytes_per_pixel();
+    const auto row_bytes =
+        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(bytes_per_pixel);
+    const bool comparable = !frame.format.is_indexed() && kept.width == frame.width &&
+                            kept.height == frame.height && kept.format == frame.format &&
+                            staged.size == Size{frame.width, frame.height};
+    if (!comparable) {
+        copy_pixels(staged, frame, {0, 0, frame.width, frame.height});
+        kept.width = frame.width;
+        kept.height = frame.height;
+        kept.format = frame.format;
+        kept.bytes.resize(row_bytes * static_cast<std::size_t>(frame.height));
+        for (int y = 0; y < frame.height; ++y)
+            std::memcpy(kept.bytes.data() + row_bytes * static_cast<std::size_t>(y), frame.row(y),
+                        row_bytes);
+        return;
+    }
+    Rect changed;
+    for (int y = 0; y < frame.height; ++y) {
+        std::uint8_t* kept_row = kept.bytes.data() + row_bytes * static_cast<std::size_t>(y);
+        const std::uint8_t* row = frame.row(y);
+        const auto differing = differing_bytes(kept_row, row, row_bytes);
+        if (!differing) continue;
+        const auto size = static_cast<std::size_t>(bytes_per_pixel);
+        const int left = static_cast<int>(differing->first / size);
+        const int right = static_cast<int>((differing->second + size - 1) / size);
+        const std::size_t from = static_cast<std::size_t>(left) * size;
+        std::memcpy(kept_row + from, row + from, static_cast<std::size_t>(right) * size - from);
+        const Rect part{left, y, right - left, 1};
+        backend_calls::convert_pixels(frame, {left, y}, staged.view(), part);
+        changed = bounding(changed, part);
+    }
+    staged.unshown = bounding(staged.unshown, changed);
+}
+
 void StagedImages::window_image_changed(std::uintptr_t window, Rect dirty) {
     if (dirty.is_empty()) return;
     std::lock_guard lock(m_mutex);
@@ -61,10 +128,11 @@ void StagedImages::full_screen_frame(const PixelView& frame) {
     std::lock_guard lock(m_mutex);
     if (!frame.bits || frame.width <= 0 || frame.height <= 0) {
         m_full_screen.reset();
+        m_full_screen_kept = {};
         return;
     }
     if (!m_full_screen) m_full_screen.emplace();
-    copy_pixels(*m_full_screen, frame, Rect{0, 0, frame.width, frame.height});
+    copy_changed_pixels(*m_full_screen, m_full_screen_kept, frame);
 }
 
 std::vector<WindowUpdate> StagedImages::take_window_updates() {

@@ -6,10 +6,10 @@
 // the pixels for it under the core's locks (backend_calls::copy_window_image), which every
 // writer of the image holds too, so what it gets is never half a drawing. A second change
 // before the first thread got round to the first only widens the part. A full-screen frame
-// is copied at once (a 32-bit XRGB copy), since after the flip its memory becomes the
-// program's back buffer. This object's own lock guards only what is handed over here.
-// LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
-// corners are shown as the rectangle that holds both.
+// is copied at once (a 32-bit XRGB copy of what changed since the last frame), since after
+// the flip its memory becomes the program's back buffer. This object's own lock guards only what is
+// handed over here. LIMITATIONS: the new part is one bounding rectangle, so two small changes at
+// opposite corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,21 @@ Rect bounding(Rect a, Rect b);
 // Copies `part` of `source` (clipped to it) into `staged`, converting to 32 bits, and adds
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
+
+// A frame's own pixels as they were handed over, kept to find what the next one changes.
+struct KeptFrame {
+    std::vector<std::uint8_t> bytes; // rows width × bytes per pixel apart
+    int width = 0;
+    int height = 0;
+    PixelFormat format;
+};
+
+// Copies into `staged` (converting to 32 bits) the pixels in which `frame` differs from
+// `kept`, row by row, and adds the rectangle holding them to the part not shown yet; `kept`
+// then holds `frame`. A frame of another size or format than `kept`, or one with a palette
+// (whose colors may change while its pixels stay), is copied whole. A frame drawn over only
+// in places thus costs only those places to show.
+void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& frame);
 
 // A change of a window's place or visibility, or its end.
 struct WindowUpdate {
@@ -85,6 +100,7 @@ class StagedImages {
     std::mutex m_mutex;
     std::map<std::uintptr_t, Entry> m_windows;
     std::optional<StagedImage> m_full_screen;
+    KeptFrame m_full_screen_kept;
     bool m_full_screen_shown_state = false;
 };
 
