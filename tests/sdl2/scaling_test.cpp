@@ -5,12 +5,14 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "backends/sdl2/scaling.h"
 
 namespace {
 
+using kivo::PixelView;
 using kivo::Rect;
 using kivo::Size;
 using namespace kivo::sdl2;
@@ -27,6 +29,21 @@ StagedImage numbered_image(Size size) {
     return image;
 }
 
+// A 16-bit image numbered as numbered_image is (its pixel values' low 16 bits), and what
+// one of its pixels is at 32 bits.
+std::vector<std::uint16_t> numbered_565(Size size) {
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(size.width) *
+                                      static_cast<std::size_t>(size.height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<std::uint16_t>(i);
+    return pixels;
+}
+std::uint32_t xrgb_of_565(std::uint32_t v) {
+    const std::uint32_t r = (v >> 11) & 31, g = (v >> 5) & 63, b = v & 31;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// Every case for an XRGB image and for an RGB565 one, whose rows are converted on the way.
 TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
     struct Case {
         const char* name;
@@ -56,41 +73,48 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
         {"three, rows repeated", {10, 10}, {2, 2, 5, 5}, {0, 0, 30, 30}, {30, 30}, 0},
         {"placement past the target", {20, 20}, {0, 0, 20, 20}, {10, 10, 40, 40}, {30, 30}, 0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const StagedImage image = numbered_image(c.image);
-        const int pitch = c.target.width * 4 + c.pitch_padding;
-        std::vector<std::uint8_t> memory(
-            static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.target.height) + 16);
-        // Rows that start off a 16-byte boundary when the padding says so.
-        std::uint8_t* base = memory.data() + (c.pitch_padding ? 4 : 0);
-        for (int y = 0; y < c.target.height; ++y)
-            for (int x = 0; x < c.target.width; ++x)
-                std::memcpy(base + y * pitch + x * 4, &untouched, 4);
-        const Rect drawn = draw_scaled(image, c.part, c.placement, {base, pitch, c.target});
+    for (const bool rgb565 : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (rgb565 ? ", RGB565" : ", XRGB"));
+            const StagedImage image = numbered_image(c.image);
+            std::vector<std::uint16_t> image_565 = numbered_565(c.image);
+            const PixelView view =
+                rgb565 ? PixelView{reinterpret_cast<std::uint8_t*>(image_565.data()), c.image.width,
+                                   c.image.height, c.image.width * 2, kivo::formats::rgb565}
+                       : image.view();
+            const int pitch = c.target.width * 4 + c.pitch_padding;
+            std::vector<std::uint8_t> memory(
+                static_cast<std::size_t>(pitch) * static_cast<std::size_t>(c.target.height) + 16);
+            // Rows that start off a 16-byte boundary when the padding says so.
+            std::uint8_t* base = memory.data() + (c.pitch_padding ? 4 : 0);
+            for (int y = 0; y < c.target.height; ++y)
+                for (int x = 0; x < c.target.width; ++x)
+                    std::memcpy(base + y * pitch + x * 4, &untouched, 4);
+            const Rect drawn = draw_scaled(view, c.part, c.placement, {base, pitch, c.target});
 
-        const Rect covered = scaled_part(c.image, c.part, c.placement)
-                                 .intersected(c.placement)
-                                 .intersected({0, 0, c.target.width, c.target.height});
-        EXPECT_EQ(drawn, covered);
-        for (int y = 0; y < c.target.height; ++y)
-            for (int x = 0; x < c.target.width; ++x) {
-                std::uint32_t seen;
-                std::memcpy(&seen, base + y * pitch + x * 4, 4);
-                const bool inside =
-                    x >= covered.x && x < covered.right() && y >= covered.y && y < covered.bottom();
-                std::uint32_t expected = untouched;
-                if (inside) {
-                    const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
-                    const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
-                    ASSERT_TRUE(sx >= c.part.x && sx < c.part.right() && sy >= c.part.y &&
-                                sy < c.part.bottom())
-                        << "output " << x << "," << y << " samples outside the part";
-                    expected = static_cast<std::uint32_t>(sy * c.image.width + sx);
+            const Rect covered = scaled_part(c.image, c.part, c.placement)
+                                     .intersected(c.placement)
+                                     .intersected({0, 0, c.target.width, c.target.height});
+            EXPECT_EQ(drawn, covered);
+            for (int y = 0; y < c.target.height; ++y)
+                for (int x = 0; x < c.target.width; ++x) {
+                    std::uint32_t seen;
+                    std::memcpy(&seen, base + y * pitch + x * 4, 4);
+                    const bool inside = x >= covered.x && x < covered.right() && y >= covered.y &&
+                                        y < covered.bottom();
+                    std::uint32_t expected = untouched;
+                    if (inside) {
+                        const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
+                        const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
+                        ASSERT_TRUE(sx >= c.part.x && sx < c.part.right() && sy >= c.part.y &&
+                                    sy < c.part.bottom())
+                            << "output " << x << "," << y << " samples outside the part";
+                        expected = static_cast<std::uint32_t>(sy * c.image.width + sx);
+                        if (rgb565) expected = xrgb_of_565(expected & 0xFFFF);
+                    }
+                    ASSERT_EQ(seen, expected) << "output pixel " << x << "," << y;
                 }
-                ASSERT_EQ(seen, expected) << "output pixel " << x << "," << y;
-            }
-    }
+        }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -77,7 +78,8 @@ TEST(StagedImages, WindowUpdatesKeepTheNewestPlaceAndEndWithDestruction) {
 }
 
 // The frame is copied when it is handed over: after the flip its memory is the program's
-// back buffer, drawn into for the next frame.
+// back buffer, drawn into for the next frame. An RGB565 frame is kept as it is; leaving
+// full screen ends it.
 TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     StagedImages staged;
     EXPECT_FALSE(staged.take_full_screen_state().changed);
@@ -88,17 +90,24 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     EXPECT_TRUE(state.on);
     EXPECT_TRUE(state.changed);
     EXPECT_TRUE(staged.anything_unshown());
-    bool shown = staged.show_full_screen_frame(false, [](const StagedImage& image, bool fresh) {
-        EXPECT_EQ(image.size, (Size{4, 3}));
-        EXPECT_EQ(image.pixels[0], 0x0000FFu) << "the frame as it was when handed over";
-        EXPECT_TRUE(fresh);
+    auto first_pixel = [](const PixelView& view) {
+        std::uint16_t value;
+        std::memcpy(&value, view.bits, 2);
+        return value;
+    };
+    bool shown = staged.show_full_screen_frame(false, [&](const PixelView& image, Rect part) {
+        EXPECT_EQ(image.width, 4);
+        EXPECT_EQ(image.height, 3);
+        EXPECT_EQ(image.format, formats::rgb565);
+        EXPECT_EQ(first_pixel(image), 0x001F) << "the frame as it was when handed over";
+        EXPECT_EQ(part, (Rect{0, 0, 4, 3}));
     });
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(staged.show_full_screen_frame(false, [](const StagedImage&, bool) {}));
-    // Shown again (the screen was uncovered): the same frame, no longer new.
-    EXPECT_TRUE(staged.show_full_screen_frame(true, [](const StagedImage& image, bool fresh) {
-        EXPECT_EQ(image.pixels[0], 0x0000FFu);
-        EXPECT_FALSE(fresh);
+    EXPECT_FALSE(staged.show_full_screen_frame(false, [](const PixelView&, Rect) {}));
+    // Shown again (the screen was uncovered): the same frame, nothing of it new.
+    EXPECT_TRUE(staged.show_full_screen_frame(true, [&](const PixelView& image, Rect part) {
+        EXPECT_EQ(first_pixel(image), 0x001F);
+        EXPECT_TRUE(part.is_empty());
     }));
 
     staged.full_screen_frame(PixelView{});
@@ -107,10 +116,35 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
     EXPECT_TRUE(state.changed);
 }
 
-// A frame is staged by what changed since the last one: only the differing pixels of each
-// row are converted, the part to show holds exactly them, and anything that could change
-// the picture without changing the kept bytes takes the whole frame.
-TEST(CopyChangedPixels, TakesOnlyWhatDiffersFromTheLastFrame) {
+// Frames whose format the outputs do not show as it is are converted to 32 bits whole, with
+// the palette they have when handed over; a frame shown as it is after them starts afresh.
+TEST(StagedImages, FullScreenFramesInOtherFormatsAreConvertedWhole) {
+    StagedImages staged;
+    std::vector<std::uint8_t> indices(8, 1);
+    std::vector<PaletteEntry> palette(2, PaletteEntry{0, 0, 0xFF, 0});
+    const PixelView indexed{indices.data(), 4, 2, 4, formats::indexed8, palette.data(), 2};
+    staged.full_screen_frame(indexed);
+    palette[1] = PaletteEntry{0xFF, 0, 0, 0};
+    staged.full_screen_frame(indexed); // the same pixels, another color
+    EXPECT_TRUE(staged.show_full_screen_frame(false, [](const PixelView& image, Rect part) {
+        EXPECT_EQ(image.format, formats::xrgb8888);
+        std::uint32_t pixel;
+        std::memcpy(&pixel, image.row(1) + 12, 4);
+        EXPECT_EQ(pixel, 0x0000FFu);
+        EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
+    }));
+
+    Image565 frame(4, 2, 0x07E0);
+    staged.full_screen_frame(frame.view);
+    EXPECT_TRUE(staged.show_full_screen_frame(false, [](const PixelView& image, Rect part) {
+        EXPECT_EQ(image.format, formats::rgb565);
+        EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
+    }));
+}
+
+// A frame is kept by what changed since the last one: only the differing pixels of each
+// row are copied, and the part returned holds exactly them.
+TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
     struct Case {
         const char* what;
         std::vector<std::pair<int, int>> changed; // (x, y) of pixels set to green
@@ -125,59 +159,30 @@ TEST(CopyChangedPixels, TakesOnlyWhatDiffersFromTheLastFrame) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        StagedImage staged;
         KeptFrame kept;
         Image565 frame(9, 5, 0x001F);
-        copy_changed_pixels(staged, kept, frame.view);
-        ASSERT_EQ(staged.unshown, (Rect{0, 0, 9, 5})) << "a first frame is taken whole";
-        staged.unshown = {};
-        // A pixel the staged picture still has from before, outside any change: a copy of
-        // more than the changes would overwrite it.
-        staged.pixels[0] = 0x123456;
+        ASSERT_EQ(keep_changed_pixels(kept, frame.view), (Rect{0, 0, 9, 5}))
+            << "a first frame is taken whole";
         for (auto [x, y] : c.changed)
             frame.pixels[static_cast<std::size_t>(y * 9 + x)] = 0x07E0;
-        copy_changed_pixels(staged, kept, frame.view);
-        EXPECT_EQ(staged.unshown, c.part);
-        for (auto [x, y] : c.changed)
-            EXPECT_EQ(staged.pixels[static_cast<std::size_t>(y * 9 + x)], 0x00FF00u);
-        const bool first_changed =
-            std::find(c.changed.begin(), c.changed.end(), std::pair{0, 0}) != c.changed.end();
-        if (!first_changed) {
-            EXPECT_EQ(staged.pixels[0], 0x123456u);
-        }
-        // The kept frame is the new one: the same frame again changes nothing.
-        staged.unshown = {};
-        copy_changed_pixels(staged, kept, frame.view);
-        EXPECT_TRUE(staged.unshown.is_empty());
+        EXPECT_EQ(keep_changed_pixels(kept, frame.view), c.part);
+        EXPECT_EQ(std::memcmp(kept.bytes.data(), frame.pixels.data(), kept.bytes.size()), 0)
+            << "the kept frame is the new one";
+        EXPECT_TRUE(keep_changed_pixels(kept, frame.view).is_empty()) << "nothing new again";
     }
 }
 
-TEST(CopyChangedPixels, AnotherSizeOrFormatOrAPaletteTakesTheWholeFrame) {
-    StagedImage staged;
+TEST(KeepChangedPixels, AnotherSizeOrFormatTakesTheWholeFrame) {
     KeptFrame kept;
     Image565 frame(6, 2, 0x001F);
-    copy_changed_pixels(staged, kept, frame.view);
-
-    staged.unshown = {};
+    keep_changed_pixels(kept, frame.view);
     PixelView as_555 = frame.view;
     as_555.format = formats::rgb555;
-    copy_changed_pixels(staged, kept, as_555);
-    EXPECT_EQ(staged.unshown, (Rect{0, 0, 6, 2})) << "same bytes, another format";
-
-    staged.unshown = {};
+    EXPECT_EQ(keep_changed_pixels(kept, as_555), (Rect{0, 0, 6, 2})) << "same bytes";
     Image565 larger(7, 2, 0x001F);
-    copy_changed_pixels(staged, kept, larger.view);
-    EXPECT_EQ(staged.unshown, (Rect{0, 0, 7, 2})) << "another size";
-
-    std::vector<std::uint8_t> indices(8, 1);
-    std::vector<PaletteEntry> palette(2, PaletteEntry{0, 0, 0xFF, 0});
-    const PixelView indexed{indices.data(), 8, 1, 8, formats::indexed8, palette.data(), 2};
-    copy_changed_pixels(staged, kept, indexed);
-    staged.unshown = {};
-    palette[1] = PaletteEntry{0xFF, 0, 0, 0};
-    copy_changed_pixels(staged, kept, indexed);
-    EXPECT_EQ(staged.unshown, (Rect{0, 0, 8, 1})) << "a palette's colors may change alone";
-    EXPECT_EQ(staged.pixels[3], 0x0000FFu);
+    EXPECT_EQ(keep_changed_pixels(kept, larger.view), (Rect{0, 0, 7, 2}));
+    EXPECT_EQ(kept.format, formats::rgb565);
+    EXPECT_EQ(kept.width, 7);
 }
 
 } // namespace

@@ -64,7 +64,7 @@ TEST_F(WindowSurfaceOutput, OffersTheSurfaceLastDrawnOneToOne) {
     const Rect placement{0, 0, 40, 30};
     EXPECT_FALSE(m_output->own_pixels(size, placement)) << "nothing has been drawn yet";
 
-    m_output->show(filled(size, 0x112233), {0, 0, 40, 30}, placement);
+    m_output->show(filled(size, 0x112233).view(), {0, 0, 40, 30}, placement);
     const auto own = m_output->own_pixels(size, placement);
     ASSERT_TRUE(own);
     EXPECT_EQ(own->width, 40);
@@ -80,7 +80,7 @@ TEST_F(WindowSurfaceOutput, OffersTheSurfaceLastDrawnOneToOne) {
 TEST_F(WindowSurfaceOutput, OffersNothingWhereTheRestOfThePictureIsNotThere) {
     const Size size{40, 30};
     const Rect placement{0, 0, 40, 30};
-    m_output->show(filled(size, 0x112233), {0, 0, 40, 30}, placement);
+    m_output->show(filled(size, 0x112233).view(), {0, 0, 40, 30}, placement);
     ASSERT_TRUE(m_output->own_pixels(size, placement));
 
     EXPECT_FALSE(m_output->own_pixels({20, 15}, {0, 0, 40, 30})) << "a picture shown scaled";
@@ -91,7 +91,7 @@ TEST_F(WindowSurfaceOutput, OffersNothingWhereTheRestOfThePictureIsNotThere) {
     // A resize replaces the surface: only a show that draws everything makes it usable.
     SDL_SetWindowSize(m_window, 50, 30);
     EXPECT_FALSE(m_output->own_pixels(size, placement)) << "the surface was replaced";
-    m_output->show(filled({50, 30}, 0x445566), {0, 0, 50, 30}, {0, 0, 50, 30});
+    m_output->show(filled({50, 30}, 0x445566).view(), {0, 0, 50, 30}, {0, 0, 50, 30});
     EXPECT_TRUE(m_output->own_pixels({50, 30}, {0, 0, 50, 30}));
     EXPECT_EQ(surface_pixel(49, 29), 0x445566u);
 }

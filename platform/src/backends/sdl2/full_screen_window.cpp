@@ -26,10 +26,10 @@ FullScreenWindow::~FullScreenWindow() {
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
-void FullScreenWindow::show(const StagedImage& frame, bool fresh) {
-    if (!m_output || frame.size.width <= 0 || frame.size.height <= 0) return;
-    m_frame_size = frame.size;
-    m_output->show(frame, fresh ? frame.unshown : Rect{}, letterbox(frame.size, m_output->size()));
+void FullScreenWindow::show(const PixelView& frame, Rect part) {
+    if (!m_output || frame.width <= 0 || frame.height <= 0) return;
+    m_frame_size = {frame.width, frame.height};
+    m_output->show(frame, part, letterbox(m_frame_size, m_output->size()));
 }
 
 Point FullScreenWindow::frame_point(Point point) const {

@@ -27,8 +27,9 @@ class FullScreenWindow {
     bool ok() const { return m_window && m_output && m_output->ok(); }
     std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
 
-    // Shows the frame, letterboxed; `fresh` when it is new since the last call.
-    void show(const StagedImage& frame, bool fresh);
+    // Shows the frame (XRGB or RGB565), letterboxed: `part` is what is new in it since the
+    // last call; empty: the last frame again.
+    void show(const PixelView& frame, Rect part);
     // The point of the frame (the program's screen) under a pointer at `point`, kept on
     // the frame: a pointer in the black bars is at the frame's nearest edge, as a cursor
     // never leaves the screen.

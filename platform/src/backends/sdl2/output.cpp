@@ -39,17 +39,20 @@ class RendererOutput final : public Output {
         return {width, height};
     }
 
-    void show(const StagedImage& image, Rect part, Rect placement) override {
-        if (!m_renderer || image.size.width <= 0 || image.size.height <= 0) return;
-        if (!m_texture || m_texture_size != image.size) {
+    void show(const PixelView& image, Rect part, Rect placement) override {
+        if (!m_renderer || image.width <= 0 || image.height <= 0 || !image.bits) return;
+        const Uint32 format =
+            image.format == formats::rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
+        const Size size{image.width, image.height};
+        if (!m_texture || m_texture_size != size || m_texture_format != format) {
             if (m_texture) SDL_DestroyTexture(m_texture);
-            m_texture =
-                SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                  image.size.width, image.size.height);
-            m_texture_size = image.size;
+            m_texture = SDL_CreateTexture(m_renderer, format, SDL_TEXTUREACCESS_STREAMING,
+                                          image.width, image.height);
+            m_texture_size = size;
+            m_texture_format = format;
             // Whole pixels, never blurred, whatever the scale.
             if (m_texture) SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeNearest);
-            part = {0, 0, image.size.width, image.size.height};
+            part = {0, 0, image.width, image.height};
         }
         if (!m_texture) return;
         upload(image, part);
@@ -61,21 +64,20 @@ class RendererOutput final : public Output {
     }
 
   private:
-    void upload(const StagedImage& image, Rect part) {
-        part = part.intersected(Rect{0, 0, image.size.width, image.size.height});
+    void upload(const PixelView& image, Rect part) {
+        part = part.intersected(Rect{0, 0, image.width, image.height});
         if (part.is_empty()) return;
         const SDL_Rect rect{part.x, part.y, part.width, part.height};
-        const std::uint32_t* first =
-            image.pixels.data() +
-            static_cast<std::size_t>(part.y) * static_cast<std::size_t>(image.size.width) +
-            static_cast<std::size_t>(part.x);
-        SDL_UpdateTexture(m_texture, &rect, first, image.pitch());
+        const std::uint8_t* first = image.row(part.y) + static_cast<std::ptrdiff_t>(part.x) *
+                                                            image.format.bytes_per_pixel();
+        SDL_UpdateTexture(m_texture, &rect, first, static_cast<int>(image.pitch));
     }
 
     SDL_Window* const m_window;
     SDL_Renderer* const m_renderer;
     SDL_Texture* m_texture = nullptr;
     Size m_texture_size;
+    Uint32 m_texture_format = 0;
 };
 
 class SurfaceOutput final : public Output {
@@ -90,7 +92,7 @@ class SurfaceOutput final : public Output {
         return {width, height};
     }
 
-    void show(const StagedImage& image, Rect part, Rect placement) override {
+    void show(const PixelView& image, Rect part, Rect placement) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!surface) return;
         const Size surface_size{surface->w, surface->h};
@@ -101,9 +103,9 @@ class SurfaceOutput final : public Output {
         m_surface_size = surface_size;
         m_placement = placement;
         const Rect everything{0, 0, surface_size.width, surface_size.height};
-        if (whole) part = {0, 0, image.size.width, image.size.height};
+        if (whole) part = {0, 0, image.width, image.height};
         Rect drawn;
-        if (!part.is_empty() && image.size.width > 0 && image.size.height > 0) {
+        if (!part.is_empty() && image.width > 0 && image.height > 0) {
             if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
             drawn = draw(image, part, placement, *surface, whole);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -148,8 +150,7 @@ class SurfaceOutput final : public Output {
 
     // Draws straight into a surface that stores XRGB as we do, else through a copy that
     // SDL converts.
-    Rect draw(const StagedImage& image, Rect part, Rect placement, SDL_Surface& surface,
-              bool whole) {
+    Rect draw(const PixelView& image, Rect part, Rect placement, SDL_Surface& surface, bool whole) {
         const Uint32 format = surface.format->format;
         const bool ours = stores_xrgb(surface);
         XrgbTarget target{

@@ -28,10 +28,10 @@ class Output {
     virtual bool ok() const = 0;
     // The drawable's size in pixels.
     virtual Size size() const = 0;
-    // Shows the image at `placement` (output pixels) with black around it. `part` is what
-    // is new in the image since the last show; empty: show the last picture again (the
-    // window was uncovered).
-    virtual void show(const StagedImage& image, Rect part, Rect placement) = 0;
+    // Shows the image (XRGB or RGB565) at `placement` (output pixels) with black around it.
+    // `part` is what is new in the image since the last show; empty: show the last picture
+    // again (the window was uncovered).
+    virtual void show(const PixelView& image, Rect part, Rect placement) = 0;
 
     // The output's own memory, as a picture of `image` pixels: where the output shows such a
     // picture at `placement` one to one, in our pixel format, over what it showed last. A

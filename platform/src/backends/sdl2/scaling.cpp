@@ -63,46 +63,58 @@ Rect scaled_part(Size image, Rect part, Rect placement) {
                             placement.y + bottom);
 }
 
-Rect draw_scaled(const StagedImage& image, Rect part, Rect placement, const XrgbTarget& target) {
-    const Rect out = scaled_part(image.size, part, placement)
+Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target) {
+    const Size image_size{image.width, image.height};
+    const Rect out = scaled_part(image_size, part, placement)
                          .intersected(placement)
                          .intersected({0, 0, target.size.width, target.size.height});
-    if (out.is_empty() || !target.pixels) return {};
+    if (out.is_empty() || !target.pixels || !image.bits) return {};
     const auto row_bytes = static_cast<std::size_t>(out.width) * 4;
-    const bool unscaled_rows = placement.width == image.size.width;
-    const bool doubled = placement.width == 2 * image.size.width;
+    const bool unscaled_rows = placement.width == image.width;
+    const bool doubled = placement.width == 2 * image.width;
     // The image column each output column samples, made once for the whole part.
     std::vector<int> columns;
     if (!unscaled_rows) {
         columns.resize(static_cast<std::size_t>(out.width));
         for (int i = 0; i < out.width; ++i)
             columns[static_cast<std::size_t>(i)] =
-                sample(out.x + i - placement.x, image.size.width, placement.width);
+                sample(out.x + i - placement.x, image.width, placement.width);
     }
+    // Rows in another format are converted, as far as the part samples them, into a row
+    // of the image's width, so that they are read as XRGB rows are.
+    const bool xrgb = image.format == formats::xrgb8888;
+    std::vector<std::uint32_t> converted;
+    const int first_column = sample(out.x - placement.x, image.width, placement.width);
+    const int end_column = sample(out.right() - 1 - placement.x, image.width, placement.width) + 1;
+    if (!xrgb) converted.resize(static_cast<std::size_t>(image.width));
+    const PixelView converted_row{reinterpret_cast<std::uint8_t*>(converted.data()), image.width, 1,
+                                  image.width * 4, formats::xrgb8888};
     int previous = -1;
     for (int y = out.y; y < out.bottom(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels +
                                                      static_cast<std::ptrdiff_t>(y) * target.pitch +
                                                      static_cast<std::ptrdiff_t>(out.x) * 4);
-        const int source_y = sample(y - placement.y, image.size.height, placement.height);
+        const int source_y = sample(y - placement.y, image.height, placement.height);
         if (source_y == previous) {
             // An enlarged row repeats the row above it.
             std::memcpy(row, reinterpret_cast<const std::uint8_t*>(row) - target.pitch, row_bytes);
             continue;
         }
         previous = source_y;
-        const std::uint32_t* source =
-            image.pixels.data() +
-            static_cast<std::size_t>(source_y) * static_cast<std::size_t>(image.size.width);
+        const std::uint32_t* source = converted.data();
+        if (xrgb)
+            source = reinterpret_cast<const std::uint32_t*>(image.row(source_y));
+        else
+            backend_calls::convert_pixels(image, {first_column, source_y}, converted_row,
+                                          {first_column, 0, end_column - first_column, 1});
         if (unscaled_rows) {
             std::memcpy(row, source + (out.x - placement.x), row_bytes);
         } else if (doubled && (out.x - placement.x) % 2 == 0) {
             // Twice the width (a 640 × 480 frame on a 1280-pixel screen): each pixel twice,
             // and into the row below as well when that samples the same row.
             const std::uint32_t* from = source + (out.x - placement.x) / 2;
-            const bool next_too =
-                y + 1 < out.bottom() &&
-                sample(y + 1 - placement.y, image.size.height, placement.height) == source_y;
+            const bool next_too = y + 1 < out.bottom() && sample(y + 1 - placement.y, image.height,
+                                                                 placement.height) == source_y;
             auto* below = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) +
                                                            target.pitch);
             double_pixels(from, row, next_too ? below : row, out.width);

@@ -1,6 +1,7 @@
 // Drawing a picture scaled into a larger or equal area of memory by nearest sample, as the
 // window surfaces are drawn where the display has no GPU: every output pixel takes the
-// image pixel under its top-left corner, so pixels stay sharp. No SDL calls.
+// image pixel under its top-left corner, so pixels stay sharp. A picture in another format
+// than XRGB is converted a row at a time on the way. No SDL calls.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,6 @@ Rect scaled_part(Size image, Rect part, Rect placement);
 
 // Draws `part` of the image, shown at `placement`, into the target (what lies outside it
 // is left alone); returns the output pixels written.
-Rect draw_scaled(const StagedImage& image, Rect part, Rect placement, const XrgbTarget& target);
+Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target);
 
 } // namespace kivo::sdl2

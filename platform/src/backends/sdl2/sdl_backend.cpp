@@ -454,11 +454,11 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
         backend_calls::report_frames_shown(handed);
     };
     if (m_full_screen) {
-        const bool shown = m_staged.show_full_screen_frame(
-            m_needs_present, [&](const StagedImage& frame, bool fresh) {
-                report();
-                m_full_screen->show(frame, fresh);
-            });
+        const bool shown = m_staged.show_full_screen_frame(m_needs_present,
+                                                           [&](const PixelView& frame, Rect part) {
+                                                               report();
+                                                               m_full_screen->show(frame, part);
+                                                           });
         if (!shown) report();
         // Outside the hand-over's lock: the core answers a move by handing over the place.
         if (cover_program_screen(m_full_screen->frame_size()))

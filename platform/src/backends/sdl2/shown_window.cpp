@@ -103,7 +103,7 @@ void ShownWindow::show(const StagedImage& image, bool fresh) {
         m_unshown = bounding(m_unshown, image.unshown);
     }
     if (!m_visible) return;
-    m_output->show(image, m_unshown, window_placement(image.size, m_output->size()));
+    m_output->show(image.view(), m_unshown, window_placement(image.size, m_output->size()));
     m_unshown = {};
 }
 

@@ -64,16 +64,21 @@ differing_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t length
 
 } // namespace
 
-void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& frame) {
-    if (!frame.bits || frame.width <= 0 || frame.height <= 0) return;
-    const int bytes_per_pixel = frame.format.bytes_per_pixel();
-    const auto row_bytes =
-        static_cast<std::size_t>(frame.width) * static_cast<std::size_t>(bytes_per_pixel);
-    const bool comparable = !frame.format.is_indexed() && kept.width == frame.width &&
-                            kept.height == frame.height && kept.format == frame.format &&
-                            staged.size == Size{frame.width, frame.height};
-    if (!comparable) {
-        copy_pixels(staged, frame, {0, 0, frame.width, frame.height});
+PixelView KeptFrame::view() {
+    return PixelView{bytes.data(), width, height,
+                     static_cast<std::ptrdiff_t>(width) * format.bytes_per_pixel(), format};
+}
+
+bool shown_as_it_is(const PixelFormat& format) {
+    return format == formats::xrgb8888 || format == formats::rgb565;
+}
+
+Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
+    if (!frame.bits || frame.width <= 0 || frame.height <= 0) return {};
+    const auto bytes_per_pixel = static_cast<std::size_t>(frame.format.bytes_per_pixel());
+    const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * bytes_per_pixel;
+    const Rect whole{0, 0, frame.width, frame.height};
+    if (kept.width != frame.width || kept.height != frame.height || kept.format != frame.format) {
         kept.width = frame.width;
         kept.height = frame.height;
         kept.format = frame.format;
@@ -81,7 +86,7 @@ void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& 
         for (int y = 0; y < frame.height; ++y)
             std::memcpy(kept.bytes.data() + row_bytes * static_cast<std::size_t>(y), frame.row(y),
                         row_bytes);
-        return;
+        return whole;
     }
     Rect changed;
     for (int y = 0; y < frame.height; ++y) {
@@ -89,16 +94,14 @@ void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& 
         const std::uint8_t* row = frame.row(y);
         const auto differing = differing_bytes(kept_row, row, row_bytes);
         if (!differing) continue;
-        const auto size = static_cast<std::size_t>(bytes_per_pixel);
-        const int left = static_cast<int>(differing->first / size);
-        const int right = static_cast<int>((differing->second + size - 1) / size);
-        const std::size_t from = static_cast<std::size_t>(left) * size;
-        std::memcpy(kept_row + from, row + from, static_cast<std::size_t>(right) * size - from);
-        const Rect part{left, y, right - left, 1};
-        backend_calls::convert_pixels(frame, {left, y}, staged.view(), part);
-        changed = bounding(changed, part);
+        const std::size_t left = differing->first / bytes_per_pixel;
+        const std::size_t right = (differing->second + bytes_per_pixel - 1) / bytes_per_pixel;
+        std::memcpy(kept_row + left * bytes_per_pixel, row + left * bytes_per_pixel,
+                    (right - left) * bytes_per_pixel);
+        changed =
+            bounding(changed, Rect{static_cast<int>(left), y, static_cast<int>(right - left), 1});
     }
-    staged.unshown = bounding(staged.unshown, changed);
+    return changed;
 }
 
 void StagedImages::window_image_changed(std::uintptr_t window, Rect dirty) {
@@ -128,11 +131,18 @@ void StagedImages::full_screen_frame(const PixelView& frame) {
     std::lock_guard lock(m_mutex);
     if (!frame.bits || frame.width <= 0 || frame.height <= 0) {
         m_full_screen.reset();
-        m_full_screen_kept = {};
         return;
     }
     if (!m_full_screen) m_full_screen.emplace();
-    copy_changed_pixels(*m_full_screen, m_full_screen_kept, frame);
+    FullScreenFrame& newest = *m_full_screen;
+    if (shown_as_it_is(frame.format)) {
+        if (!newest.as_it_is) newest = {true, {}, {}, {}}; // what it kept before is no use
+        newest.unshown = bounding(newest.unshown, keep_changed_pixels(newest.kept, frame));
+    } else {
+        if (newest.as_it_is) newest = {};
+        copy_pixels(newest.converted, frame, Rect{0, 0, frame.width, frame.height});
+        newest.unshown = {0, 0, frame.width, frame.height};
+    }
 }
 
 std::vector<WindowUpdate> StagedImages::take_window_updates() {
@@ -170,13 +180,13 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
 }
 
 bool StagedImages::show_full_screen_frame(
-    bool again, const std::function<void(const StagedImage&, bool fresh)>& show) {
+    bool again, const std::function<void(const PixelView&, Rect part)>& show) {
     std::lock_guard lock(m_mutex);
     if (!m_full_screen) return false;
-    const bool fresh = !m_full_screen->unshown.is_empty();
-    if (!fresh && !again) return false;
-    show(*m_full_screen, fresh);
-    m_full_screen->unshown = {};
+    FullScreenFrame& frame = *m_full_screen;
+    if (frame.unshown.is_empty() && !again) return false;
+    show(frame.as_it_is ? frame.kept.view() : frame.converted.view(), frame.unshown);
+    frame.unshown = {};
     return true;
 }
 

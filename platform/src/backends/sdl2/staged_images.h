@@ -6,10 +6,11 @@
 // the pixels for it under the core's locks (backend_calls::copy_window_image), which every
 // writer of the image holds too, so what it gets is never half a drawing. A second change
 // before the first thread got round to the first only widens the part. A full-screen frame
-// is copied at once (a 32-bit XRGB copy of what changed since the last frame), since after
-// the flip its memory becomes the program's back buffer. This object's own lock guards only what is
-// handed over here. LIMITATIONS: the new part is one bounding rectangle, so two small changes at
-// opposite corners are shown as the rectangle that holds both.
+// is copied at once, since after the flip its memory becomes the program's back buffer:
+// in its own format where the outputs show that as it is (RGB565, XRGB), and then only what
+// changed since the last frame; else converted to 32-bit XRGB. This object's own lock guards only
+// what is handed over here. LIMITATIONS: the new part is one bounding rectangle, so two small
+// changes at opposite corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -30,6 +31,7 @@ struct StagedImage {
     Rect unshown; // empty: everything has been shown
 
     PixelView view();
+    PixelView view() const { return const_cast<StagedImage*>(this)->view(); }
     int pitch() const { return size.width * 4; }
 };
 
@@ -40,20 +42,24 @@ Rect bounding(Rect a, Rect b);
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
 
-// A frame's own pixels as they were handed over, kept to find what the next one changes.
+// A frame's own pixels as they were handed over, in its own format.
 struct KeptFrame {
     std::vector<std::uint8_t> bytes; // rows width × bytes per pixel apart
     int width = 0;
     int height = 0;
     PixelFormat format;
+
+    PixelView view();
 };
 
-// Copies into `staged` (converting to 32 bits) the pixels in which `frame` differs from
-// `kept`, row by row, and adds the rectangle holding them to the part not shown yet; `kept`
-// then holds `frame`. A frame of another size or format than `kept`, or one with a palette
-// (whose colors may change while its pixels stay), is copied whole. A frame drawn over only
-// in places thus costs only those places to show.
-void copy_changed_pixels(StagedImage& staged, KeptFrame& kept, const PixelView& frame);
+// Whether the outputs show a frame in `format` as it is, without a conversion first.
+bool shown_as_it_is(const PixelFormat& format);
+
+// Copies into `kept` the pixels in which `frame` differs from it, row by row, and returns
+// the rectangle that holds them; `kept` then holds `frame`. A frame of another size or
+// format than `kept` is copied whole. A frame drawn over only in places thus costs only
+// those places to show.
+Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame);
 
 // A change of a window's place or visibility, or its end.
 struct WindowUpdate {
@@ -82,11 +88,11 @@ class StagedImages {
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
-    // Calls `show` with the frame and whether part of it has not been shown yet, when it
-    // has or `again` is set, under this object's lock (so that the frame stays whole
+    // Calls `show` with the frame (XRGB or RGB565) and its part not shown yet, when there
+    // is one or `again` is set, under this object's lock (so that the frame stays whole
     // meanwhile), then marks it shown. Whether `show` was called.
     bool show_full_screen_frame(bool again,
-                                const std::function<void(const StagedImage&, bool fresh)>& show);
+                                const std::function<void(const PixelView&, Rect part)>& show);
     // Whether any window's image or the full-screen frame has something not shown yet.
     bool anything_unshown();
 
@@ -99,8 +105,14 @@ class StagedImages {
 
     std::mutex m_mutex;
     std::map<std::uintptr_t, Entry> m_windows;
-    std::optional<StagedImage> m_full_screen;
-    KeptFrame m_full_screen_kept;
+    // The newest full-screen frame: as it was handed over, or converted.
+    struct FullScreenFrame {
+        bool as_it_is = false;
+        KeptFrame kept;
+        StagedImage converted;
+        Rect unshown;
+    };
+    std::optional<FullScreenFrame> m_full_screen;
     bool m_full_screen_shown_state = false;
 };
 
