@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -23,6 +24,10 @@ class WindowSurfaceOutput : public ::testing::Test {
   protected:
     void SetUp() override {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        // No OpenGL at all (a software one would be loaded only to be refused, and keeps
+        // allocations of its own to the end): the output is the window surface.
+        setenv("SDL_VIDEO_EGL_DRIVER", "no-such-library.so", 1);
+        setenv("SDL_VIDEO_GL_DRIVER", "no-such-library.so", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
             GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
         if (display_has_gpu()) GTEST_SKIP() << "this display draws through its GPU";
