@@ -147,24 +147,30 @@ TEST(StagedImages, FullScreenFramesInOtherFormatsAreConvertedWhole) {
 TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
     struct Case {
         const char* what;
+        int width;                                // of a frame 5 rows high
         std::vector<std::pair<int, int>> changed; // (x, y) of pixels set to green
         Rect part;
     };
+    // Rows of 9 pixels are one step of 16 bytes and a rest; rows of 40, five steps.
     const std::vector<Case> cases = {
-        {"nothing changed", {}, {}},
-        {"one pixel", {{3, 1}}, {3, 1, 1, 1}},
-        {"first and last pixel of a row", {{0, 2}, {8, 2}}, {0, 2, 9, 1}},
-        {"the last pixel of the last row", {{8, 4}}, {8, 4, 1, 1}},
-        {"two rows far apart", {{5, 0}, {1, 4}}, {1, 0, 5, 5}},
+        {"nothing changed", 9, {}, {}},
+        {"nothing changed, long rows", 40, {}, {}},
+        {"one pixel", 9, {{3, 1}}, {3, 1, 1, 1}},
+        {"first and last pixel of a row", 9, {{0, 2}, {8, 2}}, {0, 2, 9, 1}},
+        {"the last pixel of the last row", 9, {{8, 4}}, {8, 4, 1, 1}},
+        {"two rows far apart", 9, {{5, 0}, {1, 4}}, {1, 0, 5, 5}},
+        {"the middle of a long row", 40, {{20, 2}}, {20, 2, 1, 1}},
+        {"both ends of steps in a long row", 40, {{7, 3}, {8, 3}, {31, 3}}, {7, 3, 25, 1}},
+        {"first and last pixel of a long row", 40, {{0, 0}, {39, 0}}, {0, 0, 40, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         KeptFrame kept;
-        Image565 frame(9, 5, 0x001F);
-        ASSERT_EQ(keep_changed_pixels(kept, frame.view), (Rect{0, 0, 9, 5}))
+        Image565 frame(c.width, 5, 0x001F);
+        ASSERT_EQ(keep_changed_pixels(kept, frame.view), (Rect{0, 0, c.width, 5}))
             << "a first frame is taken whole";
         for (auto [x, y] : c.changed)
-            frame.pixels[static_cast<std::size_t>(y * 9 + x)] = 0x07E0;
+            frame.pixels[static_cast<std::size_t>(y * c.width + x)] = 0x07E0;
         EXPECT_EQ(keep_changed_pixels(kept, frame.view), c.part);
         EXPECT_EQ(std::memcmp(kept.bytes.data(), frame.pixels.data(), kept.bytes.size()), 0)
             << "the kept frame is the new one";

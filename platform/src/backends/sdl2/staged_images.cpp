@@ -5,6 +5,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
@@ -39,24 +43,43 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
 
 namespace {
 
-// The first and one past the last byte in which two rows of `length` bytes differ, or none.
+// Which of 16 bytes at `a` and `b` differ, one bit each (SSE2 is every x86-64's).
+#if defined(__x86_64__)
+unsigned differing_of_16(const std::uint8_t* a, const std::uint8_t* b) {
+    const __m128i same = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
+    return ~static_cast<unsigned>(_mm_movemask_epi8(same)) & 0xFFFFu;
+}
+#else
+unsigned differing_of_16(const std::uint8_t* a, const std::uint8_t* b) {
+    unsigned bits = 0;
+    for (unsigned i = 0; i < 16; ++i)
+        bits |= static_cast<unsigned>(a[i] != b[i]) << i;
+    return bits;
+}
+#endif
+
+// The first and one past the last byte in which two rows of `length` bytes differ, or none:
+// sixteen bytes a step from either end (a frame's rows mostly differ in a few places, or not
+// at all), the rest a byte at a time.
 std::optional<std::pair<std::size_t, std::size_t>>
 differing_bytes(const std::uint8_t* a, const std::uint8_t* b, std::size_t length) {
-    if (std::memcmp(a, b, length) == 0) return std::nullopt;
-    // Eight bytes a step, then the bytes of the step that differs; the rows differ, so both
-    // scans stop inside them.
-    auto word = [](const std::uint8_t* at) {
-        std::uint64_t value;
-        std::memcpy(&value, at, sizeof value);
-        return value;
-    };
-    std::size_t first = 0, end = length;
-    while (first + 8 <= length && word(a + first) == word(b + first))
-        first += 8;
-    while (a[first] == b[first])
+    std::size_t first = 0;
+    for (; first + 16 <= length; first += 16)
+        if (const unsigned bits = differing_of_16(a + first, b + first)) {
+            first += static_cast<std::size_t>(__builtin_ctz(bits));
+            break;
+        }
+    while (first < length && a[first] == b[first])
         ++first;
-    while (end >= first + 8 && word(a + end - 8) == word(b + end - 8))
-        end -= 8;
+    if (first == length) return std::nullopt;
+    // The rows differ at `first`, so the scan back stops there at the latest.
+    std::size_t end = length;
+    for (; end >= first + 16; end -= 16)
+        if (const unsigned bits = differing_of_16(a + end - 16, b + end - 16)) {
+            end = end - 16 + static_cast<std::size_t>(32 - __builtin_clz(bits));
+            break;
+        }
     while (a[end - 1] == b[end - 1])
         --end;
     return std::pair{first, end};
