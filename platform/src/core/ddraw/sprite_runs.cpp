@@ -9,9 +9,12 @@ namespace {
 // copy outweighs the key pixels it skips, and testing every pixel is faster.
 constexpr int min_average_run = 8;
 
-// Bounds of the cache: rectangles kept apart from the whole surface, and runs in all.
-constexpr std::size_t max_parts = 4096;
-constexpr std::size_t max_spans = std::size_t{1} << 20;
+// Bounds of the cache: rectangles kept apart from the whole surface, and the bytes their
+// runs take in all. A sheet may be drawn from in thousands of rectangles of a few hundred
+// rows each, every row with runs and bounds of its own: the bytes are what must be bounded,
+// and a bound on runs alone left the rows out.
+constexpr std::size_t max_parts = 16384;
+constexpr std::size_t max_bytes = std::size_t{16} << 20;
 
 template <typename Opaque>
 void scan_row(int width, int bytes, Opaque opaque, std::vector<ByteSpan>& out) {
@@ -111,9 +114,9 @@ const SpriteRuns* SpriteRunCache::find_or_make(const PixelView& pixels, Rect are
 const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rect area,
                                       const SourceKey& key) {
     if (!entry.runs) {
-        if (++entry.uses < 2 || m_spans >= max_spans) return nullptr;
+        if (++entry.uses < 2 || m_bytes >= max_bytes) return nullptr;
         entry.runs = SpriteRuns::build(pixels, area, key, &entry == &m_whole);
-        m_spans += entry.runs->span_count();
+        m_bytes += entry.runs->bytes();
     }
     return entry.runs->pays() ? &*entry.runs : nullptr;
 }
@@ -122,7 +125,7 @@ void SpriteRunCache::clear() {
     // Runs on every write into the surface: cheap when there is nothing to drop.
     if (m_whole.uses != 0 || m_whole.runs) m_whole = {};
     if (!m_parts.empty()) m_parts.clear();
-    m_spans = 0;
+    m_bytes = 0;
 }
 
 } // namespace kivo::ddraw

@@ -44,6 +44,11 @@ class SpriteRuns {
     const ByteSpan* spans() const { return m_spans.data(); }
     const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
     std::size_t span_count() const { return m_spans.size(); }
+    // The memory the runs hold: spans, row bounds and packed pixels.
+    std::size_t bytes() const {
+        return m_spans.size() * sizeof(ByteSpan) + m_row_bounds.size() * sizeof(std::uint32_t) +
+               m_packed.size();
+    }
     bool has_packed_pixels() const { return !m_packed.empty(); }
 
     // Copies the area's opaque pixels; `dst` and `src` point at the area's first pixel in
@@ -70,8 +75,9 @@ class SpriteRuns {
 // The runs of the rectangles one surface is drawn from, under its key. A rectangle's runs
 // are made on its second keyed use since the cache was last cleared (a surface written
 // before every use would pay for the scan and gain nothing). The cache holds a bounded
-// number of rectangles and runs; past that, further rectangles are drawn without. Only the
-// whole surface's runs keep packed pixels, so those are bounded by one surface's bytes.
+// number of rectangles, and runs of a bounded number of bytes in all (sprite_runs.cpp);
+// past either, further rectangles are drawn without. Only the whole surface's runs keep
+// packed pixels, so those are bounded by one surface's bytes.
 class SpriteRunCache {
   public:
     // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
@@ -96,7 +102,7 @@ class SpriteRunCache {
 
     Entry m_whole; // the whole surface, the common case of a surface per sprite
     std::unordered_map<std::uint64_t, Entry> m_parts;
-    std::size_t m_spans = 0;
+    std::size_t m_bytes = 0; // what the runs kept hold, SpriteRuns::bytes()
 };
 
 } // namespace kivo::ddraw
