@@ -52,6 +52,17 @@ std::vector<std::uint8_t> pack_spans(const PixelView& pixels, const Rect& area, 
     return packed;
 }
 
+// The spans again, each with its row.
+std::vector<RowSpan> spans_with_rows(const std::vector<ByteSpan>& spans,
+                                     const std::vector<std::uint32_t>& row_bounds) {
+    std::vector<RowSpan> out;
+    out.reserve(spans.size());
+    for (std::size_t y = 0; y + 1 < row_bounds.size(); ++y)
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i)
+            out.push_back({static_cast<std::int32_t>(y), spans[i].start, spans[i].end});
+    return out;
+}
+
 } // namespace
 
 SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey& key, bool pack) {
@@ -92,9 +103,12 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
         std::size_t packed_bytes = 0;
         for (const ByteSpan& span : result.m_spans)
             packed_bytes += static_cast<std::size_t>(span.end - span.start);
-        if (packed_bytes <= max_packed_bytes)
+        if (packed_bytes <= max_packed_bytes) {
             result.m_packed =
                 pack_spans(pixels, area, bytes, result.m_spans, result.m_row_bounds, packed_bytes);
+            result.m_packed_spans = spans_with_rows(result.m_spans, result.m_row_bounds);
+            result.m_has_packed = true;
+        }
     }
     return result;
 }
