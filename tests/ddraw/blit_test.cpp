@@ -369,16 +369,19 @@ TEST(RowKernels, SpanRowCopiesFromRowsAndFromPackedBytesMatchTheSpans) {
             k->copy_span_rows(got.data(), pitch, src.data(), pitch, spans.data(), bounds.data(),
                               rows);
             ASSERT_EQ(got, expected);
-            // The same from the spans' bytes packed one after another.
+            // The same from the spans' bytes packed one after another, each span with its row.
             std::vector<std::uint8_t> packed;
+            std::vector<RowSpan> with_rows;
             for (int y = 0; y < rows; ++y)
                 for (std::uint32_t i = bounds[static_cast<std::size_t>(y)];
-                     i < bounds[static_cast<std::size_t>(y) + 1]; ++i)
+                     i < bounds[static_cast<std::size_t>(y) + 1]; ++i) {
                     packed.insert(packed.end(), src.begin() + pitch * y + spans[i].start,
                                   src.begin() + pitch * y + spans[i].end);
+                    with_rows.push_back({y, spans[i].start, spans[i].end});
+                }
             std::vector<std::uint8_t> from_packed(pitch * rows, 0xEE);
-            k->copy_packed_rows(from_packed.data(), pitch, packed.data(), spans.data(),
-                                bounds.data(), rows);
+            k->copy_packed_spans(from_packed.data(), pitch, packed.data(), with_rows.data(),
+                                 static_cast<int>(with_rows.size()));
             ASSERT_EQ(from_packed, expected);
         }
 }

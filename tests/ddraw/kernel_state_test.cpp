@@ -57,7 +57,7 @@ TEST(RowKernelState, EveryKernelLeavesTheWideRegistersClear) {
     auto* b16 = reinterpret_cast<std::uint8_t*>(d16.data());
     auto* b32 = reinterpret_cast<std::uint8_t*>(d32.data());
     const ByteSpan spans[] = {{0, 2}, {4, 70}, {80, 400}};
-    const std::uint32_t one_row_of_spans[] = {0, 3};
+    const RowSpan row_spans[] = {{0, 0, 2}, {0, 4, 70}, {1, 80, 400}};
     const KernelCall calls[] = {
         {"keyed16",
          [&](const RowKernels& k) { k.keyed16(d16.data(), s16.data(), count, 0xF81F, 0xFFFF); }},
@@ -79,10 +79,10 @@ TEST(RowKernelState, EveryKernelLeavesTheWideRegistersClear) {
          [&](const RowKernels& k) {
              k.copy_spans(b32, reinterpret_cast<const std::uint8_t*>(s32.data()), spans, 3);
          }},
-        {"copy_packed_rows",
+        {"copy_packed_spans",
          [&](const RowKernels& k) {
-             k.copy_packed_rows(b32, 400, reinterpret_cast<const std::uint8_t*>(s32.data()), spans,
-                                one_row_of_spans, 1);
+             k.copy_packed_spans(b32, 400, reinterpret_cast<const std::uint8_t*>(s32.data()),
+                                 row_spans, 3);
          }},
         {"fill16", [&](const RowKernels& k) { k.fill16(d16.data(), count, 0x1234); }},
         {"fill32", [&](const RowKernels& k) { k.fill32(d32.data(), count, 0x123456); }},

@@ -108,7 +108,8 @@ TEST(SpriteBlits, PackedWholeSurfacesMatchReferenceAfterEveryChange) {
     } cases[] = {
         {"16 bit, rows of runs", formats::rgb565, {70, 9}, 2, true},
         {"32 bit, rows of runs", formats::xrgb8888, {70, 9}, 2, true},
-        {"32 bit, every row key alone", formats::xrgb8888, {20, 5}, 0, false},
+        {"16 bit, every row key alone", formats::rgb565, {20, 5}, 0, true},
+        {"32 bit, every row key alone", formats::xrgb8888, {20, 5}, 0, true},
         {"16 bit, no key in any row", formats::rgb565, {20, 5}, 1, true},
         {"32 bit, no key in any row", formats::xrgb8888, {20, 5}, 1, true},
         {"16 bit, past the bound on packed bytes", formats::rgb565, {730, 730}, 1, false},

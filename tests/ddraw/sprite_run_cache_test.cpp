@@ -11,26 +11,28 @@ namespace {
 
 using namespace test;
 
-// The cache keeps runs for a bounded number of rectangles and of runs in all: past either
-// bound, a new rectangle is drawn without runs however often it is used, while those kept
-// still have theirs. The whole surface is kept apart from the bound on rectangles, not
-// from the one on runs.
+// The cache keeps runs for a bounded number of rectangles and of bytes of runs in all: past
+// either bound, a new rectangle is drawn without runs however often it is used, while those
+// kept still have theirs. The whole surface is kept apart from the bound on rectangles, not
+// from the one on bytes.
 TEST(SpriteRunCache, NewRectanglesPastTheBoundsGetNoRuns) {
     const struct {
         const char* name;
         Size sheet;
         Size piece;
-        int run; // opaque pixels, then as many of key, across every row
+        int run; // opaque pixels, then as many of key, across every row; 0: all key
         bool whole_made_past_the_bound;
     } cases[] = {
-        {"many small rectangles", {80, 80}, {8, 8}, 40, true},
+        {"many small rectangles", {160, 120}, {8, 8}, 40, true},
         {"rectangles of many runs", {1100, 64}, {1024, 32}, 8, false},
+        // No runs at all: the bounds of the rows alone fill the cache.
+        {"rectangles of many rows all key", {40, 4200}, {16, 4000}, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SurfacePixels sheet = make(c.sheet, formats::rgb565);
         paint_each(sheet.view(),
-                   [&](int x, int) { return (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
+                   [&](int x, int) { return c.run && (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
         const SourceKey key = key_for(formats::rgb565);
         SpriteRunCache cache;
         std::vector<Rect> areas;

@@ -51,31 +51,51 @@ Result draw(Surface& dest, const Drawing& drawing) {
     return Result::ok;
 }
 
+// A keyed fast blit that its rectangle's runs do not serve: rows too short for them, runs
+// not made yet, or runs that do not pay. (This and the other paths a sprite does not take
+// are out of line and take their rectangles by value: a rectangle whose address is taken
+// anywhere lives in memory, and the sprite path then waits on its stores and loads.)
+[[gnu::noinline]] void copy_keyed_unserved(const PixelView& dst, Point at, Surface& source,
+                                           Rect from, const KeyedBlock& key) {
+    const PixelView& src = source.pixels();
+    const int bytes = key.bytes_per_pixel();
+    if (from.width * bytes < min_row_bytes_for_runs) // too short for the surface's description
+        key(dst.row(at.y) + at.x * bytes, dst.pitch, src.row(from.y) + from.x * bytes, src.pitch,
+            from.width, from.height);
+    else
+        copy_rect_keyed_apart(dst, at, src, from, key, source.key_runs_for_keyed_blit());
+}
+
+// The unkeyed fast blit, and the keyed one of a surface onto itself.
+[[gnu::noinline]] void copy_plain_or_onto_itself(Surface& dest, Point at, Surface& source,
+                                                 Rect from, const KeyedBlock* key) {
+    if (key)
+        copy_rect_keyed(dest.pixels(), at, source.pixels(), from, key->key(),
+                        source.key_runs_for_keyed_blit());
+    else
+        copy_rect(dest.pixels(), at, source.pixels(), from);
+}
+
 // A fast blit between surfaces with pixels of their own, straight to the blitters: this runs
 // once per sprite of every frame, and the general drawing path costs as much as a small
 // sprite's pixels. (Inlined into the offscreen path, which every sprite takes.)
 __attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, Surface& source,
-                                                       const Rect& from, const KeyedBlock* key) {
-    const PixelView& dst = dest.pixels();
-    const PixelView& src = source.pixels();
+                                                       Rect from, const KeyedBlock* key) {
     if (key && &dest != &source) {
         const int bytes = key->bytes_per_pixel();
-        const int row_bytes = from.width * bytes;
-        std::uint8_t* const d0 = dst.row(at.y) + at.x * bytes;
-        const std::uint8_t* const s0 = src.row(from.y) + from.x * bytes;
         const SpriteRuns* sprite = sprite_rows_use_runs(from, bytes, source.size())
                                        ? source.sprite_runs_for_keyed_blit(from)
                                        : nullptr;
-        if (sprite)
-            sprite->copy(d0, dst.pitch, s0, src.pitch);
-        else if (row_bytes < min_row_bytes_for_runs) // too short for the surface's description
-            (*key)(d0, dst.pitch, s0, src.pitch, from.width, from.height);
-        else
-            copy_rect_keyed_apart(dst, at, src, from, *key, source.key_runs_for_keyed_blit());
-    } else if (key) {
-        copy_rect_keyed(dst, at, src, from, key->key(), source.key_runs_for_keyed_blit());
+        if (sprite) {
+            const PixelView& dst = dest.pixels();
+            const PixelView& src = source.pixels();
+            sprite->copy(dst.row(at.y) + at.x * bytes, dst.pitch, src.row(from.y) + from.x * bytes,
+                         src.pitch);
+        } else {
+            copy_keyed_unserved(dest.pixels(), at, source, from, *key);
+        }
     } else {
-        copy_rect(dst, at, src, from);
+        copy_plain_or_onto_itself(dest, at, source, from, key);
     }
     dest.note_written();
     return Result::ok;
@@ -89,6 +109,20 @@ template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
     const Result drawn = drawer();
     pace.after_show();
     return drawn;
+}
+
+// A fast blit onto a primary surface, a show (out of line as copy_keyed_unserved is).
+[[gnu::noinline]] Result blit_fast_onto_primary(Surface& dest, Point at, Surface& source, Rect from,
+                                                bool keyed, bool wait) {
+    const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
+    if (dest.role() == SurfaceRole::screen_primary)
+        return show(wait, [&] { return copy_fast(dest, at, source, from, key); });
+    Drawing drawing;
+    drawing.dest = {at.x, at.y, from.width, from.height};
+    drawing.source = source.pixels();
+    drawing.source_rect = from;
+    choose_key(source, keyed, std::nullopt, drawing);
+    return show(wait, [&] { return draw(dest, drawing); });
 }
 
 } // namespace
@@ -134,14 +168,7 @@ Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_re
     if (!inside(to, dest.size())) return Result::invalid_rect;
     const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
     if (!is_primary(dest)) return copy_fast(dest, at, source, from, key);
-    if (dest.role() == SurfaceRole::screen_primary)
-        return show(wait, [&] { return copy_fast(dest, at, source, from, key); });
-    Drawing drawing;
-    drawing.dest = to;
-    drawing.source = source.pixels();
-    drawing.source_rect = from;
-    choose_key(source, keyed, std::nullopt, drawing);
-    return show(wait, [&] { return draw(dest, drawing); });
+    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
 }
 
 } // namespace kivo::ddraw

@@ -106,18 +106,16 @@ void copy_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std
                          static_cast<int>(row_bounds[y + 1] - row_bounds[y]));
 }
 
-void copy_packed_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* packed,
-                            const ByteSpan* spans, const std::uint32_t* row_bounds, int rows) {
-    for (int y = 0; y < rows; ++y) {
-        std::uint8_t* d = dst + dst_pitch * y;
-        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i) {
-            const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
-            if (n > 256)
-                std::memcpy(d + spans[i].start, packed, n);
-            else
-                copy_small(d + spans[i].start, packed, n);
-            packed += n;
-        }
+void copy_packed_spans_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                             const std::uint8_t* packed, const RowSpan* spans, int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+        std::uint8_t* d = dst + dst_pitch * spans[i].row + spans[i].start;
+        if (n > 256)
+            std::memcpy(d, packed, n);
+        else
+            copy_small(d, packed, n);
+        packed += n;
     }
 }
 
@@ -154,7 +152,7 @@ constexpr RowKernels plain_kernels{
     keyed_block32_plain,
     copy_spans_plain,
     copy_span_rows_plain,
-    copy_packed_rows_plain,
+    copy_packed_spans_plain,
     fill16_bytes,
     fill32_bytes,
     reverse_plain<std::uint16_t>,
@@ -403,7 +401,7 @@ constexpr RowKernels sse2_kernels{
     keyed_block32_sse2,
     copy_spans_plain,
     copy_span_rows_plain,
-    copy_packed_rows_plain,
+    copy_packed_spans_plain,
     fill16_sse2,
     fill32_sse2,
     reverse16_sse2,
@@ -768,16 +766,13 @@ KIVO_AVX2_INLINE void copy_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_
     }
 }
 
-KIVO_AVX2_INLINE void copy_packed_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
-                                            const std::uint8_t* packed, const ByteSpan* spans,
-                                            const std::uint32_t* row_bounds, int rows) {
-    for (int y = 0; y < rows; ++y) {
-        std::uint8_t* d = dst + dst_pitch * y;
-        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i) {
-            const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
-            copy_span_avx2(d + spans[i].start, packed, n);
-            packed += n;
-        }
+KIVO_AVX2_INLINE void copy_packed_spans_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                             const std::uint8_t* packed, const RowSpan* spans,
+                                             int count) {
+    for (int i = 0; i < count; ++i) {
+        const std::size_t n = static_cast<std::size_t>(spans[i].end - spans[i].start);
+        copy_span_avx2(dst + dst_pitch * spans[i].row + spans[i].start, packed, n);
+        packed += n;
     }
 }
 
@@ -801,7 +796,7 @@ constexpr RowKernels avx2_kernels{
     Avx2Entry<keyed_block32_avx2>::run,
     Avx2Entry<copy_spans_avx2>::run,
     Avx2Entry<copy_span_rows_avx2>::run,
-    Avx2Entry<copy_packed_rows_avx2>::run,
+    Avx2Entry<copy_packed_spans_avx2>::run,
     Avx2Entry<fill16_avx2>::run,
     Avx2Entry<fill32_avx2>::run,
     Avx2Entry<reverse16_avx2>::run,

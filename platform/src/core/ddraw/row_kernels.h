@@ -17,6 +17,14 @@ struct ByteSpan {
     std::int32_t end;
 };
 
+// A span of a block of rows: [start, end) in bytes from the first byte of row `row`. A
+// list of these is copied in one loop, with no count of spans per row to step through.
+struct RowSpan {
+    std::int32_t row;
+    std::int32_t start;
+    std::int32_t end;
+};
+
 struct RowKernels {
     const char* name;
     // dst[i] = src[i] where (src[i] & mask) != key.
@@ -41,11 +49,12 @@ struct RowKernels {
     void (*copy_span_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
                            std::ptrdiff_t src_pitch, const ByteSpan* spans,
                            const std::uint32_t* row_bounds, int rows);
-    // The same with the spans' bytes read one after another from `packed` (a sprite's
-    // opaque pixels kept apart from its surface, so that its key pixels are never read).
-    void (*copy_packed_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
-                             const std::uint8_t* packed, const ByteSpan* spans,
-                             const std::uint32_t* row_bounds, int rows);
+    // Copies `count` spans of a block of rows, `pitch` in bytes, with their bytes read one
+    // after another from `packed` (a sprite's opaque pixels kept apart from its surface, so
+    // that its key pixels are never read; its rows of a run or two cost no loop of their
+    // own, and rows all key nothing).
+    void (*copy_packed_spans)(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                              const std::uint8_t* packed, const RowSpan* spans, int count);
     void (*fill16)(std::uint16_t* dst, int count, std::uint16_t value);
     void (*fill32)(std::uint32_t* dst, int count, std::uint32_t value);
     // dst[i] = src[count - 1 - i].

@@ -9,9 +9,12 @@ namespace {
 // copy outweighs the key pixels it skips, and testing every pixel is faster.
 constexpr int min_average_run = 8;
 
-// Bounds of the cache: rectangles kept apart from the whole surface, and runs in all.
-constexpr std::size_t max_parts = 4096;
-constexpr std::size_t max_spans = std::size_t{1} << 20;
+// Bounds of the cache: rectangles kept apart from the whole surface, and the bytes their
+// runs take in all. A sheet may be drawn from in thousands of rectangles of a few hundred
+// rows each, every row with runs and bounds of its own: the bytes are what must be bounded,
+// and a bound on runs alone left the rows out.
+constexpr std::size_t max_parts = 16384;
+constexpr std::size_t max_bytes = std::size_t{16} << 20;
 
 template <typename Opaque>
 void scan_row(int width, int bytes, Opaque opaque, std::vector<ByteSpan>& out) {
@@ -47,6 +50,17 @@ std::vector<std::uint8_t> pack_spans(const PixelView& pixels, const Rect& area, 
             packed.insert(packed.end(), row + spans[i].start, row + spans[i].end);
     }
     return packed;
+}
+
+// The spans again, each with its row.
+std::vector<RowSpan> spans_with_rows(const std::vector<ByteSpan>& spans,
+                                     const std::vector<std::uint32_t>& row_bounds) {
+    std::vector<RowSpan> out;
+    out.reserve(spans.size());
+    for (std::size_t y = 0; y + 1 < row_bounds.size(); ++y)
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i)
+            out.push_back({static_cast<std::int32_t>(y), spans[i].start, spans[i].end});
+    return out;
 }
 
 } // namespace
@@ -89,9 +103,12 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
         std::size_t packed_bytes = 0;
         for (const ByteSpan& span : result.m_spans)
             packed_bytes += static_cast<std::size_t>(span.end - span.start);
-        if (packed_bytes <= max_packed_bytes)
+        if (packed_bytes <= max_packed_bytes) {
             result.m_packed =
                 pack_spans(pixels, area, bytes, result.m_spans, result.m_row_bounds, packed_bytes);
+            result.m_packed_spans = spans_with_rows(result.m_spans, result.m_row_bounds);
+            result.m_has_packed = true;
+        }
     }
     return result;
 }
@@ -111,9 +128,9 @@ const SpriteRuns* SpriteRunCache::find_or_make(const PixelView& pixels, Rect are
 const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rect area,
                                       const SourceKey& key) {
     if (!entry.runs) {
-        if (++entry.uses < 2 || m_spans >= max_spans) return nullptr;
+        if (++entry.uses < 2 || m_bytes >= max_bytes) return nullptr;
         entry.runs = SpriteRuns::build(pixels, area, key, &entry == &m_whole);
-        m_spans += entry.runs->span_count();
+        m_bytes += entry.runs->bytes();
     }
     return entry.runs->pays() ? &*entry.runs : nullptr;
 }
@@ -122,7 +139,7 @@ void SpriteRunCache::clear() {
     // Runs on every write into the surface: cheap when there is nothing to drop.
     if (m_whole.uses != 0 || m_whole.runs) m_whole = {};
     if (!m_parts.empty()) m_parts.clear();
-    m_spans = 0;
+    m_bytes = 0;
 }
 
 } // namespace kivo::ddraw

@@ -44,15 +44,20 @@ class SpriteRuns {
     const ByteSpan* spans() const { return m_spans.data(); }
     const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
     std::size_t span_count() const { return m_spans.size(); }
-    bool has_packed_pixels() const { return !m_packed.empty(); }
+    // The memory the runs hold: spans, row bounds and packed pixels.
+    std::size_t bytes() const {
+        return m_spans.size() * sizeof(ByteSpan) + m_row_bounds.size() * sizeof(std::uint32_t) +
+               m_packed.size() + m_packed_spans.size() * sizeof(RowSpan);
+    }
+    bool has_packed_pixels() const { return m_has_packed; }
 
     // Copies the area's opaque pixels; `dst` and `src` point at the area's first pixel in
     // each, and do not overlap. (The packed pixels, when kept, are those of `src`.)
     void copy(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
               std::ptrdiff_t src_pitch) const {
-        if (!m_packed.empty())
-            row_kernels().copy_packed_rows(dst, dst_pitch, m_packed.data(), m_spans.data(),
-                                           m_row_bounds.data(), m_area.height);
+        if (m_has_packed)
+            row_kernels().copy_packed_spans(dst, dst_pitch, m_packed.data(), m_packed_spans.data(),
+                                            static_cast<int>(m_packed_spans.size()));
         else
             row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
                                          m_row_bounds.data(), m_area.height);
@@ -64,14 +69,17 @@ class SpriteRuns {
     bool m_pays = false;
     std::vector<ByteSpan> m_spans;
     std::vector<std::uint32_t> m_row_bounds;
-    std::vector<std::uint8_t> m_packed; // the spans' bytes in order; empty when not kept
+    bool m_has_packed = false;           // kept, for none as well: a surface all key copies nothing
+    std::vector<std::uint8_t> m_packed;  // the spans' bytes in order
+    std::vector<RowSpan> m_packed_spans; // the spans with their rows, when the bytes are kept
 };
 
 // The runs of the rectangles one surface is drawn from, under its key. A rectangle's runs
 // are made on its second keyed use since the cache was last cleared (a surface written
 // before every use would pay for the scan and gain nothing). The cache holds a bounded
-// number of rectangles and runs; past that, further rectangles are drawn without. Only the
-// whole surface's runs keep packed pixels, so those are bounded by one surface's bytes.
+// number of rectangles, and runs of a bounded number of bytes in all (sprite_runs.cpp);
+// past either, further rectangles are drawn without. Only the whole surface's runs keep
+// packed pixels, so those are bounded by one surface's bytes.
 class SpriteRunCache {
   public:
     // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
@@ -96,7 +104,7 @@ class SpriteRunCache {
 
     Entry m_whole; // the whole surface, the common case of a surface per sprite
     std::unordered_map<std::uint64_t, Entry> m_parts;
-    std::size_t m_spans = 0;
+    std::size_t m_bytes = 0; // what the runs kept hold, SpriteRuns::bytes()
 };
 
 } // namespace kivo::ddraw

@@ -22,7 +22,7 @@ std::atomic<ThreadId> next_thread_id{0x100};
 struct CurrentThread {
     ThreadId id = next_thread_id.fetch_add(4, std::memory_order_relaxed);
     std::shared_ptr<ThreadRecord> record; // set for threads started by start_thread
-    std::atomic<bool> terminate{false};
+    std::atomic<bool>* terminate = &detail::termination_marked; // this thread's
     std::atomic<std::uint32_t> terminate_code{0};
 };
 
@@ -114,7 +114,7 @@ bool request_termination(const std::shared_ptr<ThreadRecord>& thread, std::uint3
         for (auto& [running_id, state] : registry().running) {
             if (state->record != thread) continue;
             state->terminate_code.store(exit_code, std::memory_order_relaxed);
-            state->terminate.store(true, std::memory_order_release);
+            state->terminate->store(true, std::memory_order_release);
             id = running_id;
         }
     }
@@ -130,15 +130,13 @@ bool request_termination(const std::shared_ptr<ThreadRecord>& thread, std::uint3
 }
 
 bool termination_requested() {
-    return current().terminate.load(std::memory_order_acquire);
+    return detail::termination_marked.load(std::memory_order_acquire);
 }
 
-void checkpoint() {
-    CurrentThread& self = current();
-    if (!self.terminate.load(std::memory_order_acquire)) return;
+void detail::end_marked_thread() {
     // A destructor that calls the platform while the thread unwinds must not throw again.
     if (std::uncaught_exceptions() > 0) return;
-    throw ThreadTermination{self.terminate_code.load(std::memory_order_relaxed)};
+    throw ThreadTermination{current().terminate_code.load(std::memory_order_relaxed)};
 }
 
 void set_termination_waker(std::function<void(ThreadId)> waker) {

@@ -8,6 +8,7 @@
 // thread by unwinding it to its start routine, so that its destructors run.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -44,11 +45,22 @@ std::shared_ptr<ThreadRecord> start_thread(ThreadStart start, void* parameter);
 // waits inside the platform. False when the thread has already finished.
 bool request_termination(const std::shared_ptr<ThreadRecord>& thread, std::uint32_t exit_code);
 
+namespace detail {
+// The calling thread's mark. Every API entry point reads it (checkpoint), so it is a
+// thread-local with constant initialisation, which is read in place rather than through a
+// call that first makes the thread's state.
+inline thread_local constinit std::atomic<bool> termination_marked{false};
+// Ends the marked calling thread, unless it is already unwinding.
+void end_marked_thread();
+} // namespace detail
+
 // Ends the calling thread when it has been marked; returns otherwise, and also while the
 // thread is already unwinding (a destructor calling the platform). Call it only where
 // unwinding is safe: at the top of an API entry point, or in a platform wait with every
 // lock released or held by an RAII guard.
-void checkpoint();
+inline void checkpoint() {
+    if (detail::termination_marked.load(std::memory_order_acquire)) detail::end_marked_thread();
+}
 
 // Whether the calling thread has been marked (for waits that must stop early).
 bool termination_requested();
