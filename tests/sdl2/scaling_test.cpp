@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/sdl2/scaling.h"
+#include "backends/sdl2/staged_images.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "backends/sdl2/output.h"
+#include "backends/sdl2/staged_images.h"
 
 namespace {
 

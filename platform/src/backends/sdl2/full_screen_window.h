@@ -12,7 +12,6 @@
 #include <memory>
 
 #include "backends/sdl2/output.h"
-#include "backends/sdl2/staged_images.h"
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {

@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-#include "backends/sdl2/staged_images.h"
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {

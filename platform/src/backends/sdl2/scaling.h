@@ -6,7 +6,6 @@
 
 #include <cstdint>
 
-#include "backends/sdl2/staged_images.h"
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {

@@ -20,9 +20,9 @@ Rect bounding(Rect a, Rect b) {
                             std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
 }
 
-PixelView StagedImage::view() {
-    return PixelView{reinterpret_cast<std::uint8_t*>(pixels.data()), size.width, size.height,
-                     pitch(), formats::xrgb8888};
+PixelView StagedImage::view() const {
+    return PixelView{reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.data())),
+                     size.width, size.height, pitch(), formats::xrgb8888};
 }
 
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {

@@ -6,11 +6,12 @@
 // the pixels for it under the core's locks (backend_calls::copy_window_image), which every
 // writer of the image holds too, so what it gets is never half a drawing. A second change
 // before the first thread got round to the first only widens the part. A full-screen frame
-// is copied at once, since after the flip its memory becomes the program's back buffer:
-// in its own format where the outputs show that as it is (RGB565, XRGB), and then only what
-// changed since the last frame; else converted to 32-bit XRGB. This object's own lock guards only
-// what is handed over here. LIMITATIONS: the new part is one bounding rectangle, so two small
-// changes at opposite corners are shown as the rectangle that holds both.
+// is copied at once, since after the flip its memory becomes the program's back buffer: in
+// its own format where the outputs show that as it is (RGB565, XRGB), and then only what
+// changed since the last frame; else converted to 32-bit XRGB. This object's own lock
+// guards only what is handed over here.
+// LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
+// corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,8 @@ struct StagedImage {
     std::vector<std::uint32_t> pixels;
     Rect unshown; // empty: everything has been shown
 
-    PixelView view();
-    PixelView view() const { return const_cast<StagedImage*>(this)->view(); }
+    // Writable through a const picture too: a view is how the core copies into it.
+    PixelView view() const;
     int pitch() const { return size.width * 4; }
 };
 
