@@ -30,13 +30,16 @@ StagedImage numbered_image(Size size) {
     return image;
 }
 
-// A 16-bit image numbered as numbered_image is (its pixel values' low 16 bits), and what
-// one of its pixels is at 32 bits.
+// A 16-bit image whose pixel i is rgb565_number(i): every pixel of a row differs, and the
+// values spread over all three channels. And what one of its pixels is at 32 bits.
+std::uint16_t rgb565_number(std::uint32_t i) {
+    return static_cast<std::uint16_t>(i * 40503u);
+}
 std::vector<std::uint16_t> numbered_565(Size size) {
     std::vector<std::uint16_t> pixels(static_cast<std::size_t>(size.width) *
                                       static_cast<std::size_t>(size.height));
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        pixels[i] = static_cast<std::uint16_t>(i);
+        pixels[i] = rgb565_number(static_cast<std::uint32_t>(i));
     return pixels;
 }
 std::uint32_t xrgb_of_565(std::uint32_t v) {
@@ -111,7 +114,7 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
                                     sy < c.part.bottom())
                             << "output " << x << "," << y << " samples outside the part";
                         expected = static_cast<std::uint32_t>(sy * c.image.width + sx);
-                        if (rgb565) expected = xrgb_of_565(expected & 0xFFFF);
+                        if (rgb565) expected = xrgb_of_565(rgb565_number(expected));
                     }
                     ASSERT_EQ(seen, expected) << "output pixel " << x << "," << y;
                 }

@@ -11,30 +11,82 @@
 namespace kivo::sdl2 {
 namespace {
 
+#if defined(__x86_64__)
+bool aligned(const std::uint32_t* pixels) {
+    return reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
+}
+
+// Four pixels, each twice, streamed to eight pixels of both rows.
+void stream_doubled(__m128i four, std::uint32_t* first, std::uint32_t* second) {
+    const __m128i low = _mm_unpacklo_epi32(four, four);
+    const __m128i high = _mm_unpackhi_epi32(four, four);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(first), low);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(first + 4), high);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(second), low);
+    _mm_stream_si128(reinterpret_cast<__m128i*>(second + 4), high);
+}
+#endif
+
+// Makes the rows streamed so far memory's, to be read back or shown.
+void fence_streamed_rows() {
+#if defined(__x86_64__)
+    _mm_sfence();
+#endif
+}
+
 // Writes `count` pixels of `from`, each twice, into `first` and `second` (two output rows).
 // The output goes straight to memory (it is the display's, not read again here), which
-// halves what a full-screen frame costs to draw.
+// halves what a full-screen frame costs to draw; draw_scaled fences the stores once at
+// its end, as a fence per row would wait on every row.
 void double_pixels(const std::uint32_t* from, std::uint32_t* first, std::uint32_t* second,
                    int count) {
     int i = 0;
 #if defined(__x86_64__)
-    const bool aligned = (reinterpret_cast<std::uintptr_t>(first) % 16 == 0) &&
-                         (reinterpret_cast<std::uintptr_t>(second) % 16 == 0);
-    if (aligned) {
+    if (aligned(first) && aligned(second)) {
         for (; i + 8 <= count; i += 8) {
             const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i / 2));
-            const __m128i low = _mm_unpacklo_epi32(four, four);
-            const __m128i high = _mm_unpackhi_epi32(four, four);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(first + i), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(first + i + 4), high);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(second + i), low);
-            _mm_stream_si128(reinterpret_cast<__m128i*>(second + i + 4), high);
+            stream_doubled(four, first + i, second + i);
         }
-        _mm_sfence();
     }
 #endif
     for (; i < count; ++i)
         first[i] = second[i] = from[i / 2];
+}
+
+// The XRGB of an RGB565 pixel, each channel's top bits repeated below it, as the core
+// converts it.
+std::uint32_t xrgb_of_rgb565(std::uint16_t pixel) {
+    const std::uint32_t r = pixel >> 11;
+    const std::uint32_t g = (pixel >> 5) & 0x3F;
+    const std::uint32_t b = pixel & 0x1F;
+    return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
+}
+
+// As double_pixels for RGB565 pixels, converted in registers on the way: a full-screen
+// frame is read once, and no converted row goes through memory.
+void double_rgb565_pixels(const std::uint16_t* from, std::uint32_t* first, std::uint32_t* second,
+                          int count) {
+    int i = 0;
+#if defined(__x86_64__)
+    if (aligned(first) && aligned(second)) {
+        const __m128i six_bits = _mm_set1_epi16(0x3F);
+        const __m128i five_bits = _mm_set1_epi16(0x1F);
+        for (; i + 16 <= count; i += 16) {
+            const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i / 2));
+            const __m128i r = _mm_srli_epi16(p, 11);
+            const __m128i g = _mm_and_si128(_mm_srli_epi16(p, 5), six_bits);
+            const __m128i b = _mm_and_si128(p, five_bits);
+            const __m128i r8 = _mm_or_si128(_mm_slli_epi16(r, 3), _mm_srli_epi16(r, 2));
+            const __m128i g8 = _mm_or_si128(_mm_slli_epi16(g, 2), _mm_srli_epi16(g, 4));
+            const __m128i b8 = _mm_or_si128(_mm_slli_epi16(b, 3), _mm_srli_epi16(b, 2));
+            const __m128i blue_green = _mm_or_si128(b8, _mm_slli_epi16(g8, 8));
+            stream_doubled(_mm_unpacklo_epi16(blue_green, r8), first + i, second + i);
+            stream_doubled(_mm_unpackhi_epi16(blue_green, r8), first + i + 8, second + i + 8);
+        }
+    }
+#endif
+    for (; i < count; ++i)
+        first[i] = second[i] = xrgb_of_rgb565(from[i / 2]);
 }
 
 // The first output pixel at or after image pixel `at` along one side: the least d with
@@ -71,24 +123,33 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
     if (out.is_empty() || !target.pixels || !image.bits) return {};
     const auto row_bytes = static_cast<std::size_t>(out.width) * 4;
     const bool unscaled_rows = placement.width == image.width;
-    const bool doubled = placement.width == 2 * image.width;
+    // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column.
+    const bool doubled = placement.width == 2 * image.width && (out.x - placement.x) % 2 == 0;
     // The image column each output column samples, made once for the whole part.
     std::vector<int> columns;
-    if (!unscaled_rows) {
+    if (!unscaled_rows && !doubled) {
         columns.resize(static_cast<std::size_t>(out.width));
         for (int i = 0; i < out.width; ++i)
             columns[static_cast<std::size_t>(i)] =
                 sample(out.x + i - placement.x, image.width, placement.width);
     }
     // Rows in another format are converted, as far as the part samples them, into a row
-    // of the image's width, so that they are read as XRGB rows are.
+    // of the image's width, so that they are read as XRGB rows are; doubled RGB565 rows are
+    // converted while they are doubled.
     const bool xrgb = image.format == formats::xrgb8888;
+    const bool rgb565_doubled = doubled && image.format == formats::rgb565;
     std::vector<std::uint32_t> converted;
     const int first_column = sample(out.x - placement.x, image.width, placement.width);
     const int end_column = sample(out.right() - 1 - placement.x, image.width, placement.width) + 1;
-    if (!xrgb) converted.resize(static_cast<std::size_t>(image.width));
+    if (!xrgb && !rgb565_doubled) converted.resize(static_cast<std::size_t>(image.width));
     const PixelView converted_row{reinterpret_cast<std::uint8_t*>(converted.data()), image.width, 1,
                                   image.width * 4, formats::xrgb8888};
+    auto xrgb_row = [&](int y) {
+        if (xrgb) return reinterpret_cast<const std::uint32_t*>(image.row(y));
+        backend_calls::convert_pixels(image, {first_column, y}, converted_row,
+                                      {first_column, 0, end_column - first_column, 1});
+        return static_cast<const std::uint32_t*>(converted.data());
+    };
     int previous = -1;
     for (int y = out.y; y < out.bottom(); ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels +
@@ -97,33 +158,38 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
         const int source_y = sample(y - placement.y, image.height, placement.height);
         if (source_y == previous) {
             // An enlarged row repeats the row above it.
+            fence_streamed_rows();
             std::memcpy(row, reinterpret_cast<const std::uint8_t*>(row) - target.pitch, row_bytes);
             continue;
         }
         previous = source_y;
-        const std::uint32_t* source = converted.data();
-        if (xrgb)
-            source = reinterpret_cast<const std::uint32_t*>(image.row(source_y));
-        else
-            backend_calls::convert_pixels(image, {first_column, source_y}, converted_row,
-                                          {first_column, 0, end_column - first_column, 1});
-        if (unscaled_rows) {
-            std::memcpy(row, source + (out.x - placement.x), row_bytes);
-        } else if (doubled && (out.x - placement.x) % 2 == 0) {
-            // Twice the width (a 640 × 480 frame on a 1280-pixel screen): each pixel twice,
-            // and into the row below as well when that samples the same row.
-            const std::uint32_t* from = source + (out.x - placement.x) / 2;
+        if (doubled) {
+            // Each pixel twice, and into the row below as well when that samples the same row.
             const bool next_too = y + 1 < out.bottom() && sample(y + 1 - placement.y, image.height,
                                                                  placement.height) == source_y;
             auto* below = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) +
                                                            target.pitch);
-            double_pixels(from, row, next_too ? below : row, out.width);
+            auto* second = next_too ? below : row;
+            if (rgb565_doubled) {
+                double_rgb565_pixels(reinterpret_cast<const std::uint16_t*>(image.row(source_y)) +
+                                         first_column,
+                                     row, second, out.width);
+            } else {
+                double_pixels(xrgb_row(source_y) + first_column, row, second, out.width);
+            }
             if (next_too) ++y;
+            continue;
+        }
+        const std::uint32_t* source = xrgb_row(source_y);
+        if (unscaled_rows) {
+            std::memcpy(row, source + first_column, row_bytes);
         } else {
             for (int i = 0; i < out.width; ++i)
                 row[i] = source[columns[static_cast<std::size_t>(i)]];
         }
     }
+    // The streamed rows reach memory before the display is told to read them.
+    fence_streamed_rows();
     return out;
 }
 
