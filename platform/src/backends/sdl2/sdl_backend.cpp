@@ -81,6 +81,9 @@ SdlBackend::SdlBackend() : m_start(std::chrono::steady_clock::now()) {
     SDL_StopTextInput();
     SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
     SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    // The queue is emptied with one pump a pass (handle_pending_events); the marks SDL
+    // leaves to end a polling loop would only pile up in it.
+    SDL_EventState(SDL_POLLSENTINEL, SDL_IGNORE);
     m_wake_event = SDL_RegisterEvents(1);
 
     SDL_DisplayMode mode{};
@@ -174,9 +177,12 @@ void SdlBackend::wait_for_events(int timeout_ms) {
 }
 
 bool SdlBackend::handle_pending_events() {
+    // One look at the display a pass: SDL_PollEvent would ask it again before every event,
+    // and once more to find none left, each time a round of system calls.
+    SDL_PumpEvents();
     bool handled = false;
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
         handle(event);
         handled = true;
     }
