@@ -122,6 +122,7 @@ std::uint32_t SdlBackend::now_ms() {
 
 void SdlBackend::wake() {
     if (!m_opened || m_wake_pending.exchange(true)) return;
+    m_display_wait.wake();
     SDL_Event event{};
     event.type = m_wake_event;
     SDL_PushEvent(&event);
@@ -156,30 +157,37 @@ bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
 }
 
 void SdlBackend::wait_for_events(int timeout_ms) {
-    auto one_pass = [this] {
+    auto one_pass = [this](bool pump) {
         // Cleared before looking, so that anything handed over from now on wakes us again.
         m_wake_pending.store(false);
         follow_full_screen();
         follow_window_updates();
-        const bool handled = handle_pending_events();
+        const bool handled = handle_pending_events(pump);
         follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
         return std::pair{handled, show_pictures()};
     };
-    auto [handled, due] = one_pass();
+    // The display wait returns at once for input SDL has not pumped yet, so the pass before
+    // it leaves the pumping to the pass after it.
+    const bool own_wait = timeout_ms != 0 && m_display_wait.serves();
+    auto [handled, due] = one_pass(!own_wait);
     if (handled || timeout_ms == 0) return;
     int wait = timeout_ms;
     if (due) wait = wait < 0 ? *due : std::min(wait, *due);
-    SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, wait)) handle(event);
-    one_pass();
+    if (own_wait) {
+        m_display_wait.wait(wait);
+    } else {
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, wait)) handle(event);
+    }
+    one_pass(true);
 }
 
-bool SdlBackend::handle_pending_events() {
+bool SdlBackend::handle_pending_events(bool pump) {
     // One look at the display a pass: SDL_PollEvent would ask it again before every event,
     // and once more to find none left, each time a round of system calls.
-    SDL_PumpEvents();
+    if (pump) SDL_PumpEvents();
     bool handled = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -314,6 +322,7 @@ void SdlBackend::follow_window_updates() {
             }
             window = made.get();
             m_windows.emplace(update.window, std::move(made));
+            m_display_wait.attach(window->sdl_window());
         }
         const auto facts = backend_calls::window_facts(update.window);
         window->place(update.frame, update.visible, facts && (facts->style & WS_MINIMIZE));
@@ -372,6 +381,8 @@ void SdlBackend::follow_full_screen() {
         m_full_screen = std::make_unique<FullScreenWindow>();
         if (!m_full_screen->ok())
             std::fprintf(stderr, "kivo: full screen could not be shown (%s)\n", SDL_GetError());
+        else
+            m_display_wait.attach(SDL_GetWindowFromID(m_full_screen->sdl_id()));
     } else {
         m_full_screen.reset();
         // Back on the desktop: the windows take the places the program gave them meanwhile.

@@ -8,8 +8,9 @@
 // the core calls when the first thread's queue is empty, and with a zero timeout when a
 // PeekMessage finds nothing) and show_frames_while_waiting. Other threads only record what
 // they hand over (which parts of window images are new, full-screen frames, places) and
-// wake the first thread with one SDL user event at a time (SDL_PushEvent is safe from any
-// thread). Pictures are shown at the display's refresh, always the newest, and each
+// wake the first thread, one wake at a time: through the display wait (display_wait.h),
+// and with an SDL user event for where SDL's own wait is in use (SDL_PushEvent is safe
+// from any thread). Pictures are shown at the display's refresh, always the newest, and each
 // refresh reports the frames handed until then as shown, which paces the program's shows
 // (core/base/display_pace.h).
 // THE CORE: reached only through core/backend_calls.h; no core lock is taken here.
@@ -36,6 +37,7 @@
 #include <mutex>
 #include <optional>
 
+#include "backends/sdl2/display_wait.h"
 #include "backends/sdl2/full_screen_window.h"
 #include "backends/sdl2/gamepads.h"
 #include "backends/sdl2/key_map.h"
@@ -66,8 +68,9 @@ class SdlBackend final : public Backend {
     void show_frames_while_waiting(int most_ms) override;
 
   private:
-    // One pass of the first thread; each returns whether an SDL event was handled.
-    bool handle_pending_events();
+    // One pass of the first thread; each returns whether an SDL event was handled. Without
+    // `pump`, only what SDL has queued already.
+    bool handle_pending_events(bool pump);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_key(const SDL_KeyboardEvent& event);
@@ -102,6 +105,7 @@ class SdlBackend final : public Backend {
     const std::chrono::steady_clock::time_point m_start;
     std::uint32_t m_wake_event = 0;
     std::atomic<bool> m_wake_pending{false};
+    DisplayWait m_display_wait;
     StagedImages m_staged;
 
     // First thread only.

@@ -1,0 +1,116 @@
+// The first thread's wait on the X connection: it ends for a wake from any thread (also one
+// that came before it), for input the display sends, for what SDL has queued already, and
+// when its time is up; where the display is not an X server, it leaves waiting to SDL.
+// A wait that fails to end shows as the test's time limit.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <thread>
+
+#include "backends/sdl2/display_wait.h"
+#include "x_fixture.h"
+
+// SDL opens the session bus beside the display, and the bus library keeps an allocation
+// to the process's end (as lsan_suppressions.txt says for the programs); here the test's
+// own process holds SDL.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+
+namespace {
+
+using kivo::sdl2::DisplayWait;
+using namespace std::chrono_literals;
+
+class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
+  protected:
+    void SetUp() override {
+        RealDesktop::SetUp();
+        if (IsSkipped()) return;
+        setenv("DISPLAY", x().display().c_str(), 1);
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        m_window = SDL_CreateWindow("Waiting", 10, 10, 64, 48, SDL_WINDOW_SHOWN);
+        ASSERT_NE(m_window, nullptr) << SDL_GetError();
+        EXPECT_FALSE(m_wait.serves()) << "no X connection is known before a window gives it";
+        m_wait.attach(m_window);
+        ASSERT_TRUE(m_wait.serves());
+        drain();
+    }
+    void TearDown() override {
+        if (m_window) SDL_DestroyWindow(m_window);
+        SDL_Quit();
+    }
+
+    // Takes what the display has sent so far (the window's mapping and exposure).
+    void drain() {
+        SDL_PumpEvents();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+
+    SDL_Window* m_window = nullptr;
+    DisplayWait m_wait;
+};
+
+TEST_F(DisplayWaitOnX, AWakeEndsTheWaitWhetherItCameBeforeOrDuringIt) {
+    m_wait.wake();
+    m_wait.wait(-1);
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(50ms);
+        m_wait.wake();
+    });
+    m_wait.wait(-1);
+    waker.join();
+}
+
+TEST_F(DisplayWaitOnX, InputFromTheDisplayEndsTheWaitAndIsThereToPump) {
+    const auto id = x().find_window("Waiting");
+    ASSERT_TRUE(id);
+    std::thread mover([&] {
+        std::this_thread::sleep_for(50ms);
+        x().xdotool({"windowmove", *id, "200", "150"});
+    });
+    bool moved = false;
+    for (int waits = 0; waits < 20 && !moved; ++waits) {
+        m_wait.wait(-1);
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+            moved = moved || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED);
+    }
+    mover.join();
+    EXPECT_TRUE(moved);
+}
+
+TEST_F(DisplayWaitOnX, WhatSdlHasQueuedEndsTheWaitAtOnce) {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    ASSERT_EQ(SDL_PushEvent(&event), 1);
+    m_wait.wait(-1);
+    EXPECT_TRUE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
+}
+
+TEST_F(DisplayWaitOnX, TheTimeUpEndsTheWait) {
+    m_wait.wait(0);
+    m_wait.wait(30);
+}
+
+TEST(DisplayWait, LeavesWaitingToSdlOnADisplayOtherThanX) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    setenv("SDL_VIDEO_EGL_DRIVER", "no-such-library.so", 1);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        GTEST_SKIP() << "no off-screen video driver: " << SDL_GetError();
+    SDL_Window* window = SDL_CreateWindow("", 0, 0, 40, 30, SDL_WINDOW_BORDERLESS);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    DisplayWait wait;
+    wait.attach(window);
+    wait.attach(nullptr);
+    EXPECT_FALSE(wait.serves());
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+} // namespace
