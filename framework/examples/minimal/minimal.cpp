@@ -9,7 +9,7 @@ namespace {
 class CMinimalApp : public CSystem {
   public:
     void OnInit() override {
-        std::puts("This is the minimal framework program; the sample program is not built yet.");
+        std::puts("The minimal framework program: its window opens and closes again at once.");
         std::fflush(stdout);
     }
     void Main() override {}
