@@ -1,6 +1,7 @@
 // The first thread's wait on the X connection: it ends for a wake from any thread (also one
 // that came before it), for input the display sends, for what SDL has queued already, and
-// when its time is up; where the display is not an X server, it leaves waiting to SDL.
+// when its time is up, and asks for a pump of the display only for the display's input and
+// every three seconds; where the display is not an X server, it leaves waiting to SDL.
 // A wait that fails to end shows as the test's time limit.
 #include <gtest/gtest.h>
 
@@ -37,17 +38,21 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
         EXPECT_FALSE(m_wait.serves()) << "no X connection is known before a window gives it";
         m_wait.attach(m_window);
         ASSERT_TRUE(m_wait.serves());
-        drain();
+        EXPECT_TRUE(m_wait.wait(0)) << "the first wait takes a look at the display";
+        settle();
     }
     void TearDown() override {
         if (m_window) SDL_DestroyWindow(m_window);
         SDL_Quit();
     }
 
-    // Takes what the display has sent so far (the window's mapping and exposure).
-    void drain() {
-        SDL_PumpEvents();
-        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // Takes what the display sends about the new window (its mapping, exposure, focus)
+    // until it has been quiet for a while.
+    void settle() {
+        do {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        } while (m_wait.wait(200));
     }
 
     SDL_Window* m_window = nullptr;
@@ -56,13 +61,13 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
 
 TEST_F(DisplayWaitOnX, AWakeEndsTheWaitWhetherItCameBeforeOrDuringIt) {
     m_wait.wake();
-    m_wait.wait(-1);
+    EXPECT_FALSE(m_wait.wait(-1)) << "a wake needs no pump";
 
     std::thread waker([&] {
         std::this_thread::sleep_for(50ms);
         m_wait.wake();
     });
-    m_wait.wait(-1);
+    EXPECT_FALSE(m_wait.wait(-1));
     waker.join();
 }
 
@@ -75,11 +80,12 @@ TEST_F(DisplayWaitOnX, InputFromTheDisplayEndsTheWaitAndIsThereToPump) {
     });
     bool moved = false;
     for (int waits = 0; waits < 20 && !moved; ++waits) {
-        m_wait.wait(-1);
+        if (!m_wait.wait(-1)) continue;
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
-            moved = moved || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED);
+            moved = moved ||
+                    (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_MOVED);
     }
     mover.join();
     EXPECT_TRUE(moved);
@@ -89,13 +95,16 @@ TEST_F(DisplayWaitOnX, WhatSdlHasQueuedEndsTheWaitAtOnce) {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
-    m_wait.wait(-1);
+    EXPECT_FALSE(m_wait.wait(-1)) << "what is queued is taken without a pump";
     EXPECT_TRUE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
 }
 
-TEST_F(DisplayWaitOnX, TheTimeUpEndsTheWait) {
-    m_wait.wait(0);
-    m_wait.wait(30);
+TEST_F(DisplayWaitOnX, TheTimeUpEndsTheWaitAndEveryThreeSecondsItAsksForALook) {
+    EXPECT_FALSE(m_wait.wait(0));
+    EXPECT_FALSE(m_wait.wait(30));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(m_wait.wait(-1)) << "a wait without a limit ends for the next look";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
 }
 
 TEST(DisplayWait, LeavesWaitingToSdlOnADisplayOtherThanX) {

@@ -7,14 +7,14 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 
 namespace kivo::sdl2 {
 namespace {
 
 // SDL looks for new joysticks every three seconds while it waits; so does this wait.
-constexpr int joystick_look_ms = 3000;
+constexpr int look_ms = 3000;
 
 } // namespace
 
@@ -43,19 +43,37 @@ bool DisplayWait::serves() const {
     return m_display && SDL_NumJoysticks() <= 0;
 }
 
-void DisplayWait::wait(int timeout_ms) {
+bool DisplayWait::look_due(std::chrono::steady_clock::time_point now) {
+    if (now - m_last_look < std::chrono::milliseconds(look_ms)) return false;
+    m_last_look = now;
+    return true;
+}
+
+bool DisplayWait::wait(int timeout_ms) {
     XFlush(m_display);
-    // What SDL has queued, or Xlib has already read from the connection, is there now.
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || XEventsQueued(m_display, QueuedAlready) > 0)
-        return;
-    if (SDL_WasInit(SDL_INIT_JOYSTICK) && (timeout_ms < 0 || timeout_ms > joystick_look_ms))
-        timeout_ms = joystick_look_ms;
+    // What Xlib has already read from the connection is for SDL to pump now.
+    if (XEventsQueued(m_display, QueuedAlready) > 0) {
+        m_last_look = std::chrono::steady_clock::now();
+        return true;
+    }
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        return look_due(std::chrono::steady_clock::now());
+    const auto since_look = std::chrono::steady_clock::now() - m_last_look;
+    const int look_in = static_cast<int>(std::max<std::int64_t>(
+        0, look_ms - std::chrono::duration_cast<std::chrono::milliseconds>(since_look).count()));
+    if (timeout_ms < 0 || timeout_ms > look_in) timeout_ms = look_in;
     pollfd watched[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake_fd, POLLIN, 0}};
-    if (poll(watched, 2, timeout_ms) <= 0) return; // the time is up, or a signal came
-    if (watched[1].revents & POLLIN) {
+    const int ready = poll(watched, 2, timeout_ms);
+    const auto now = std::chrono::steady_clock::now();
+    if (ready > 0 && (watched[1].revents & POLLIN)) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read_back = read(m_wake_fd, &count, sizeof count);
     }
+    if (ready > 0 && watched[0].revents != 0) {
+        m_last_look = now;
+        return true;
+    }
+    return look_due(now);
 }
 
 } // namespace kivo::sdl2

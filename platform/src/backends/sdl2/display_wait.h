@@ -12,6 +12,8 @@
 
 #include <SDL.h>
 
+#include <chrono>
+
 struct _XDisplay;
 
 namespace kivo::sdl2 {
@@ -32,13 +34,20 @@ class DisplayWait {
     // Whether wait() serves now.
     bool serves() const;
 
-    // Returns once the display has input for SDL to pump, a wake came, or `timeout_ms`
-    // passed (negative: no limit). Flushes what SDL queued for the X server first.
-    void wait(int timeout_ms);
+    // Returns once the display has input for SDL to pump, SDL has queued events, a wake
+    // came, or `timeout_ms` passed (negative: no limit). Flushes what SDL queued for the X
+    // server first. Returns whether SDL should pump now: the display has input, or three
+    // seconds have passed since the last pump this asked for (SDL looks for new joysticks,
+    // and keeps the screen saver off, only when it pumps). A wake or an SDL event alone
+    // needs no pump, so a frame shown costs no reading of the display.
+    bool wait(int timeout_ms);
 
   private:
+    bool look_due(std::chrono::steady_clock::time_point now);
+
     int m_wake_fd = -1;
     _XDisplay* m_display = nullptr;
+    std::chrono::steady_clock::time_point m_last_look;
 };
 
 } // namespace kivo::sdl2

@@ -169,18 +169,18 @@ void SdlBackend::wait_for_events(int timeout_ms) {
         return std::pair{handled, show_pictures()};
     };
     // The display wait returns at once for input SDL has not pumped yet, so the pass before
-    // it leaves the pumping to the pass after it.
+    // it leaves the pumping to the pass after it, which pumps when the wait says so.
     const bool own_wait = timeout_ms != 0 && m_display_wait.serves();
     auto [handled, due] = one_pass(!own_wait);
     if (handled || timeout_ms == 0) return;
     int wait = timeout_ms;
     if (due) wait = wait < 0 ? *due : std::min(wait, *due);
     if (own_wait) {
-        m_display_wait.wait(wait);
-    } else {
-        SDL_Event event;
-        if (SDL_WaitEventTimeout(&event, wait)) handle(event);
+        one_pass(m_display_wait.wait(wait));
+        return;
     }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, wait)) handle(event);
     one_pass(true);
 }
 
