@@ -58,5 +58,44 @@ TEST(SpriteRunCache, NewRectanglesPastTheBoundsGetNoRuns) {
     }
 }
 
+// The whole surface's runs are handed apart (whole_that_pays) exactly while find hands them
+// for the whole surface: from their second use, when they pay, until the cache is cleared.
+// Cuts never change them.
+TEST(SpriteRunCache, WholeRunsThatPayAreHandedApartUntilCleared) {
+    const struct {
+        const char* name;
+        int run; // opaque pixels, then as many of key, across every row; 0: all key
+        bool pays;
+    } cases[] = {
+        {"long runs", 12, true},
+        {"runs of one pixel", 1, false},
+        {"all key", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Size size{48, 6};
+        SurfacePixels sheet = make(size, formats::rgb565);
+        paint_each(sheet.view(),
+                   [&](int x, int) { return c.run && (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
+        const SourceKey key = key_for(formats::rgb565);
+        const Rect whole{0, 0, size.width, size.height}, cut{0, 0, 24, 6};
+        SpriteRunCache cache;
+        for (int use = 0; use < 2; ++use) {
+            cache.find(sheet.view(), cut, key);
+            EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        }
+        EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use";
+        EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        const SpriteRuns* runs = cache.find(sheet.view(), whole, key);
+        EXPECT_EQ(runs != nullptr, c.pays);
+        EXPECT_EQ(cache.whole_that_pays(), runs);
+        cache.find(sheet.view(), cut, key);
+        EXPECT_EQ(cache.whole_that_pays(), runs);
+        cache.clear();
+        EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use since cleared";
+    }
+}
+
 } // namespace
 } // namespace kivo::ddraw

@@ -131,12 +131,14 @@ const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rec
         if (++entry.uses < 2 || m_bytes >= max_bytes) return nullptr;
         entry.runs = SpriteRuns::build(pixels, area, key, &entry == &m_whole);
         m_bytes += entry.runs->bytes();
+        if (&entry == &m_whole && entry.runs->pays()) m_whole_that_pays = &*entry.runs;
     }
     return entry.runs->pays() ? &*entry.runs : nullptr;
 }
 
 void SpriteRunCache::clear() {
     // Runs on every write into the surface: cheap when there is nothing to drop.
+    m_whole_that_pays = nullptr;
     if (m_whole.uses != 0 || m_whole.runs) m_whole = {};
     if (!m_parts.empty()) m_parts.clear();
     m_bytes = 0;
