@@ -107,6 +107,8 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
             result.m_packed =
                 pack_spans(pixels, area, bytes, result.m_spans, result.m_row_bounds, packed_bytes);
             result.m_packed_spans = spans_with_rows(result.m_spans, result.m_row_bounds);
+            result.m_packed_count = static_cast<int>(result.m_packed_spans.size());
+            result.m_copy_packed = row_kernels().copy_packed_spans;
             result.m_has_packed = true;
         }
     }

@@ -64,13 +64,15 @@ class SpriteRuns {
     // The same from the packed pixels alone, when has_packed_pixels(): the source's own
     // pixels are not read, nor need their place be known.
     void copy_packed(std::uint8_t* dst, std::ptrdiff_t dst_pitch) const {
-        row_kernels().copy_packed_spans(dst, dst_pitch, m_packed.data(), m_packed_spans.data(),
-                                        static_cast<int>(m_packed_spans.size()));
+        m_copy_packed(dst, dst_pitch, m_packed.data(), m_packed_spans.data(), m_packed_count);
     }
 
   private:
-    // (What a copy of packed pixels reads comes first, in one cache line.)
-    bool m_has_packed = false;           // kept, for none as well: a surface all key copies nothing
+    // (What a copy of packed pixels reads comes first, in one cache line, with the kernel
+    // it calls taken when the pixels were packed rather than looked up on every copy.)
+    bool m_has_packed = false; // kept, for none as well: a surface all key copies nothing
+    int m_packed_count = 0;    // m_packed_spans.size()
+    decltype(RowKernels::copy_packed_spans) m_copy_packed = nullptr;
     std::vector<std::uint8_t> m_packed;  // the spans' bytes in order
     std::vector<RowSpan> m_packed_spans; // the spans with their rows, when the bytes are kept
     Rect m_area;
