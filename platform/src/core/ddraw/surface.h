@@ -32,7 +32,8 @@ struct LockedPixels {
     std::uint8_t* start; // the locked rectangle's first pixel
 };
 
-class Surface {
+// (Aligned to a cache line, so that the state every blit reads shares one; see the members.)
+class alignas(64) Surface {
   public:
     // Null when the size is out of range or the memory cannot be had.
     static std::shared_ptr<Surface> create(SurfaceRole role, Size size, PixelFormat format);
