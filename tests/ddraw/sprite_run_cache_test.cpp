@@ -52,6 +52,12 @@ TEST(SpriteRunCache, NewRectanglesPastTheBoundsGetNoRuns) {
         EXPECT_EQ(cache.find(sheet.view(), areas[kept], key), nullptr);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(cache.find(sheet.view(), areas[0], key), first);
+        // Every rectangle kept still finds its own runs, however many came after it.
+        for (std::size_t i = 0; i < kept; ++i) {
+            const SpriteRuns* runs = cache.find(sheet.view(), areas[i], key);
+            ASSERT_NE(runs, nullptr) << i;
+            ASSERT_EQ(runs->area(), areas[i]) << i;
+        }
         const Rect whole{0, 0, c.sheet.width, c.sheet.height};
         EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use";
         EXPECT_EQ(cache.find(sheet.view(), whole, key) != nullptr, c.whole_made_past_the_bound);

@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/base/geometry.h"
@@ -115,13 +115,25 @@ class SpriteRunCache {
         int uses = 0;
         std::optional<SpriteRuns> runs;
     };
+    // The rectangles apart from the whole surface, by key_of (never 0, which marks an empty
+    // slot), in open addressing: a lookup is a multiply and most often one slot, where a
+    // node-based map divided by its bucket count and followed two pointers before it
+    // reached the entry, each a wait on memory for a sheet cut in many rectangles.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::unique_ptr<Entry> entry;
+    };
     const SpriteRuns* find_or_make(const PixelView& pixels, Rect area, const SourceKey& key);
     const SpriteRuns* use(Entry& entry, const PixelView& pixels, Rect area, const SourceKey& key);
+    // The slot holding `key`, or the empty one where it goes; m_slots is not empty.
+    Slot& slot_of(std::uint64_t key);
+    void grow_slots();
 
     const SpriteRuns* m_whole_that_pays = nullptr; // &*m_whole.runs when made and paying
-    Entry m_whole; // the whole surface, the common case of a surface per sprite
-    std::unordered_map<std::uint64_t, Entry> m_parts;
-    std::size_t m_bytes = 0; // what the runs kept hold, SpriteRuns::bytes()
+    Entry m_whole;                // the whole surface, the common case of a surface per sprite
+    std::vector<Slot> m_slots;    // a power of two of them, at most half in use
+    std::size_t m_part_count = 0; // slots in use
+    std::size_t m_bytes = 0;      // what the runs kept hold, SpriteRuns::bytes()
 };
 
 } // namespace kivo::ddraw
