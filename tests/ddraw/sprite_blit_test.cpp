@@ -3,6 +3,7 @@
 // before the runs are made and after, is the reference's.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,7 @@ const SpriteCase sprite_cases[] = {
     {"16 bit, cut at the right and bottom edges", formats::rgb565, {100, 9}, Rect{60, 3, 40, 6}},
     {"16 bit, cut at the left and top edges", formats::rgb565, {100, 9}, Rect{0, 0, 40, 5}},
     {"16 bit, cut of whole rows", formats::rgb565, {100, 9}, Rect{0, 2, 100, 4}},
+    {"16 bit, the whole surface given as a rectangle", formats::rgb565, {70, 6}, Rect{0, 0, 70, 6}},
     {"32 bit, whole, rows of 12 bytes", formats::xrgb8888, {3, 9}, {}},
     {"32 bit, whole, rows of 16 bytes", formats::xrgb8888, {4, 9}, {}},
     {"32 bit, whole 70 x 6", formats::xrgb8888, {70, 6}, {}},
@@ -51,6 +53,10 @@ const SpriteCase sprite_cases[] = {
     {"32 bit, cut, rows of 64 bytes", formats::xrgb8888, {100, 9}, Rect{7, 1, 16, 8}},
     {"32 bit, cut at the right and bottom edges", formats::xrgb8888, {100, 9}, Rect{70, 4, 30, 5}},
     {"32 bit, cut at the left and top edges", formats::xrgb8888, {100, 9}, Rect{0, 0, 30, 5}},
+    {"32 bit, the whole surface given as a rectangle",
+     formats::xrgb8888,
+     {70, 6},
+     Rect{0, 0, 70, 6}},
     {"32 bit, cut of one row with no key", formats::xrgb8888, {100, 9}, Rect{0, 1, 100, 1}},
     {"32 bit, cut of one row of key alone", formats::xrgb8888, {100, 9}, Rect{0, 4, 100, 1}},
 };
@@ -176,6 +182,64 @@ TEST(SpriteBlits, PackedWholeSurfacesMatchReferenceAfterEveryChange) {
         source->set_source_key(fill_key);
         draw_and_check(fill_key);
     }
+}
+
+// A fast blit of a whole surface whose packed runs are made takes them before it reads
+// anything else of its source; every refusal still comes first, with the answer it has
+// without the runs, and leaves the destination as it was.
+TEST(SpriteBlits, WholeSurfacesWithPackedRunsAreRefusedAsAnyOther) {
+    struct Setup {
+        std::shared_ptr<Surface> source, dest;
+        LockedPixels locked{};
+    };
+    const struct {
+        const char* name;
+        void (*spoil)(Setup&); // makes the next blit a refused one
+        Point to;
+        Result expected;
+    } cases[] = {
+        {"destination lost", [](Setup& s) { s.dest->make_lost(); }, {3, 2}, Result::surface_lost},
+        {"source lost", [](Setup& s) { s.source->make_lost(); }, {3, 2}, Result::surface_lost},
+        {"destination locked",
+         [](Setup& s) { ASSERT_EQ(s.dest->lock(std::nullopt, false, s.locked), Result::ok); },
+         {3, 2},
+         Result::surface_busy},
+        {"source locked",
+         [](Setup& s) { ASSERT_EQ(s.source->lock(std::nullopt, true, s.locked), Result::ok); },
+         {3, 2},
+         Result::surface_busy},
+        {"source with a device context out",
+         [](Setup& s) { ASSERT_EQ(s.source->begin_device_context(), Result::ok); },
+         {3, 2},
+         Result::surface_busy},
+        {"destination with a clipper",
+         [](Setup& s) { s.dest->set_clipper(std::make_shared<Clipper>()); },
+         {3, 2},
+         Result::fast_blit_cannot_clip},
+        {"past the destination's right edge", [](Setup&) {}, {41, 2}, Result::invalid_rect},
+        {"past the destination's bottom edge", [](Setup&) {}, {3, 7}, Result::invalid_rect},
+    };
+    for (const PixelFormat& format : {formats::rgb565, formats::xrgb8888})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (format.bits_per_pixel == 16 ? ", 16" : ", 32"));
+            Setup s{Surface::create(SurfaceRole::offscreen, {20, 9}, format),
+                    Surface::create(SurfaceRole::offscreen, {60, 15}, format)};
+            ASSERT_TRUE(s.source && s.dest);
+            paint_each(s.source->pixels(),
+                       [&](int x, int y) { return sprite_pixel(format, x, y); });
+            s.source->set_source_key(key_for(format));
+            for (int use = 0; use < 3; ++use)
+                ASSERT_EQ(blit_fast(*s.dest, {3, 2}, *s.source, nullptr, true, false), Result::ok);
+            ASSERT_NE(s.source->whole_sprite_runs(), nullptr);
+            paint_each(s.dest->pixels(),
+                       [](int x, int y) { return static_cast<std::uint32_t>(x + 3 * y); });
+            SurfacePixels before = make({60, 15}, format);
+            paint_each(before.view(),
+                       [](int x, int y) { return static_cast<std::uint32_t>(x + 3 * y); });
+            c.spoil(s);
+            EXPECT_EQ(blit_fast(*s.dest, c.to, *s.source, nullptr, true, false), c.expected);
+            EXPECT_TRUE(same_pixels(s.dest->pixels(), before.view()));
+        }
 }
 
 } // namespace

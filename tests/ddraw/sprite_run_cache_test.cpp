@@ -52,9 +52,54 @@ TEST(SpriteRunCache, NewRectanglesPastTheBoundsGetNoRuns) {
         EXPECT_EQ(cache.find(sheet.view(), areas[kept], key), nullptr);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(cache.find(sheet.view(), areas[0], key), first);
+        // Every rectangle kept still finds its own runs, however many came after it.
+        for (std::size_t i = 0; i < kept; ++i) {
+            const SpriteRuns* runs = cache.find(sheet.view(), areas[i], key);
+            ASSERT_NE(runs, nullptr) << i;
+            ASSERT_EQ(runs->area(), areas[i]) << i;
+        }
         const Rect whole{0, 0, c.sheet.width, c.sheet.height};
         EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use";
         EXPECT_EQ(cache.find(sheet.view(), whole, key) != nullptr, c.whole_made_past_the_bound);
+    }
+}
+
+// The whole surface's runs are handed apart (whole_that_pays) exactly while find hands them
+// for the whole surface: from their second use, when they pay, until the cache is cleared.
+// Cuts never change them.
+TEST(SpriteRunCache, WholeRunsThatPayAreHandedApartUntilCleared) {
+    const struct {
+        const char* name;
+        int run; // opaque pixels, then as many of key, across every row; 0: all key
+        bool pays;
+    } cases[] = {
+        {"long runs", 12, true},
+        {"runs of one pixel", 1, false},
+        {"all key", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Size size{48, 6};
+        SurfacePixels sheet = make(size, formats::rgb565);
+        paint_each(sheet.view(),
+                   [&](int x, int) { return c.run && (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
+        const SourceKey key = key_for(formats::rgb565);
+        const Rect whole{0, 0, size.width, size.height}, cut{0, 0, 24, 6};
+        SpriteRunCache cache;
+        for (int use = 0; use < 2; ++use) {
+            cache.find(sheet.view(), cut, key);
+            EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        }
+        EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use";
+        EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        const SpriteRuns* runs = cache.find(sheet.view(), whole, key);
+        EXPECT_EQ(runs != nullptr, c.pays);
+        EXPECT_EQ(cache.whole_that_pays(), runs);
+        cache.find(sheet.view(), cut, key);
+        EXPECT_EQ(cache.whole_that_pays(), runs);
+        cache.clear();
+        EXPECT_EQ(cache.whole_that_pays(), nullptr);
+        EXPECT_EQ(cache.find(sheet.view(), whole, key), nullptr) << "first use since cleared";
     }
 }
 

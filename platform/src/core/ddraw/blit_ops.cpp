@@ -78,12 +78,23 @@ Result draw(Surface& dest, const Drawing& drawing) {
 
 // A fast blit between surfaces with pixels of their own, straight to the blitters: this runs
 // once per sprite of every frame, and the general drawing path costs as much as a small
-// sprite's pixels. (Inlined into the offscreen path, which every sprite takes.)
+// sprite's pixels. A whole surface whose packed runs are made is copied from them before
+// anything else of the source is read: they exist only under its key, and are dropped
+// whenever its pixels or its key change. (Inlined into the offscreen path, which every
+// sprite takes.)
 __attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, Surface& source,
-                                                       Rect from, const KeyedBlock* key) {
-    if (key && &dest != &source) {
-        const int bytes = key->bytes_per_pixel();
-        const SpriteRuns* sprite = sprite_rows_use_runs(from, bytes, source.size())
+                                                       Rect from, bool keyed, bool whole) {
+    if (keyed && &dest != &source) {
+        const SpriteRuns* whole_runs = whole ? source.whole_sprite_runs() : nullptr;
+        const int bytes = source.format().bytes_per_pixel();
+        if (whole_runs && whole_runs->has_packed_pixels()) {
+            const PixelView& dst = dest.pixels();
+            whole_runs->copy_packed(dst.row(at.y) + at.x * bytes, dst.pitch);
+            dest.note_written();
+            return Result::ok;
+        }
+        const KeyedBlock* key = source.keyed_block();
+        const SpriteRuns* sprite = key && sprite_rows_use_runs(from, bytes, source.size())
                                        ? source.sprite_runs_for_keyed_blit(from)
                                        : nullptr;
         if (sprite) {
@@ -91,11 +102,13 @@ __attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, 
             const PixelView& src = source.pixels();
             sprite->copy(dst.row(at.y) + at.x * bytes, dst.pitch, src.row(from.y) + from.x * bytes,
                          src.pitch);
-        } else {
+        } else if (key) {
             copy_keyed_unserved(dest.pixels(), at, source, from, *key);
+        } else {
+            copy_plain_or_onto_itself(dest, at, source, from, nullptr);
         }
     } else {
-        copy_plain_or_onto_itself(dest, at, source, from, key);
+        copy_plain_or_onto_itself(dest, at, source, from, keyed ? source.keyed_block() : nullptr);
     }
     dest.note_written();
     return Result::ok;
@@ -114,15 +127,27 @@ template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
 // A fast blit onto a primary surface, a show (out of line as copy_keyed_unserved is).
 [[gnu::noinline]] Result blit_fast_onto_primary(Surface& dest, Point at, Surface& source, Rect from,
                                                 bool keyed, bool wait) {
-    const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
     if (dest.role() == SurfaceRole::screen_primary)
-        return show(wait, [&] { return copy_fast(dest, at, source, from, key); });
+        return show(wait, [&] { return copy_fast(dest, at, source, from, keyed, false); });
     Drawing drawing;
     drawing.dest = {at.x, at.y, from.width, from.height};
     drawing.source = source.pixels();
     drawing.source_rect = from;
     choose_key(source, keyed, std::nullopt, drawing);
     return show(wait, [&] { return draw(dest, drawing); });
+}
+
+// A fast blit of the whole source, the common case of a sprite drawn from a surface of its
+// own: its own function, so that no rectangle of the caller's is read and none is built in
+// memory. The checks are blit_fast's, in its order; the source's bounds lie inside it.
+[[gnu::noinline]] Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed,
+                                         bool wait) {
+    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
+    if (dest.clipper()) return Result::fast_blit_cannot_clip;
+    const Rect from = source.bounds();
+    if (!inside({at.x, at.y, from.width, from.height}, dest.size())) return Result::invalid_rect;
+    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, true);
+    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
 }
 
 } // namespace
@@ -160,14 +185,14 @@ Result blit(Surface& dest, const BlitRequest& request) {
 
 Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
                  bool wait) {
+    if (!source_rect) return blit_fast_whole(dest, at, source, keyed, wait);
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = source_rect ? *source_rect : source.bounds();
+    const Rect from = *source_rect;
     if (!inside(from, source.size())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.size())) return Result::invalid_rect;
-    const KeyedBlock* key = keyed ? source.keyed_block() : nullptr;
-    if (!is_primary(dest)) return copy_fast(dest, at, source, from, key);
+    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, from == source.bounds());
     return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
 }
 

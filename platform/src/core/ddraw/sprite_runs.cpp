@@ -107,6 +107,8 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
             result.m_packed =
                 pack_spans(pixels, area, bytes, result.m_spans, result.m_row_bounds, packed_bytes);
             result.m_packed_spans = spans_with_rows(result.m_spans, result.m_row_bounds);
+            result.m_packed_count = static_cast<int>(result.m_packed_spans.size());
+            result.m_copy_packed = row_kernels().copy_packed_spans;
             result.m_has_packed = true;
         }
     }
@@ -117,12 +119,36 @@ const SpriteRuns* SpriteRunCache::find_or_make(const PixelView& pixels, Rect are
                                                const SourceKey& key) {
     if (area.x == 0 && area.y == 0 && area.width == pixels.width && area.height == pixels.height)
         return use(m_whole, pixels, area, key);
-    auto found = m_parts.find(key_of(area));
-    if (found == m_parts.end()) {
-        if (m_parts.size() >= max_parts) return nullptr;
-        found = m_parts.emplace(key_of(area), Entry{}).first;
+    const std::uint64_t part = key_of(area);
+    if (m_slots.empty()) grow_slots();
+    Slot* slot = &slot_of(part);
+    if (!slot->entry) {
+        if (m_part_count >= max_parts) return nullptr;
+        if (2 * (m_part_count + 1) > m_slots.size()) {
+            grow_slots();
+            slot = &slot_of(part);
+        }
+        slot->key = part;
+        slot->entry = std::make_unique<Entry>();
+        ++m_part_count;
     }
-    return use(found->second, pixels, area, key);
+    return use(*slot->entry, pixels, area, key);
+}
+
+SpriteRunCache::Slot& SpriteRunCache::slot_of(std::uint64_t key) {
+    // The high bits of a multiplicative hash: rectangles of one size differ in their low
+    // bits alone. (Fewer than 2^24 slots: max_parts bounds them.)
+    const std::size_t mask = m_slots.size() - 1;
+    for (auto i = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 40) & mask;;
+         i = (i + 1) & mask)
+        if (m_slots[i].key == key || m_slots[i].key == 0) return m_slots[i];
+}
+
+void SpriteRunCache::grow_slots() {
+    std::vector<Slot> old = std::move(m_slots);
+    m_slots = std::vector<Slot>(old.empty() ? 64 : 2 * old.size());
+    for (Slot& slot : old)
+        if (slot.entry) slot_of(slot.key) = std::move(slot);
 }
 
 const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rect area,
@@ -131,14 +157,19 @@ const SpriteRuns* SpriteRunCache::use(Entry& entry, const PixelView& pixels, Rec
         if (++entry.uses < 2 || m_bytes >= max_bytes) return nullptr;
         entry.runs = SpriteRuns::build(pixels, area, key, &entry == &m_whole);
         m_bytes += entry.runs->bytes();
+        if (&entry == &m_whole && entry.runs->pays()) m_whole_that_pays = &*entry.runs;
     }
     return entry.runs->pays() ? &*entry.runs : nullptr;
 }
 
 void SpriteRunCache::clear() {
     // Runs on every write into the surface: cheap when there is nothing to drop.
+    m_whole_that_pays = nullptr;
     if (m_whole.uses != 0 || m_whole.runs) m_whole = {};
-    if (!m_parts.empty()) m_parts.clear();
+    if (m_part_count != 0) {
+        m_slots = std::vector<Slot>();
+        m_part_count = 0;
+    }
     m_bytes = 0;
 }
 

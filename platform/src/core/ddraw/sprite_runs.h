@@ -14,8 +14,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <unordered_map>
 #include <vector>
 
 #include "core/base/geometry.h"
@@ -56,22 +56,30 @@ class SpriteRuns {
     void copy(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
               std::ptrdiff_t src_pitch) const {
         if (m_has_packed)
-            row_kernels().copy_packed_spans(dst, dst_pitch, m_packed.data(), m_packed_spans.data(),
-                                            static_cast<int>(m_packed_spans.size()));
+            copy_packed(dst, dst_pitch);
         else
             row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
                                          m_row_bounds.data(), m_area.height);
     }
+    // The same from the packed pixels alone, when has_packed_pixels(): the source's own
+    // pixels are not read, nor need their place be known.
+    void copy_packed(std::uint8_t* dst, std::ptrdiff_t dst_pitch) const {
+        m_copy_packed(dst, dst_pitch, m_packed.data(), m_packed_spans.data(), m_packed_count);
+    }
 
   private:
+    // (What a copy of packed pixels reads comes first, in one cache line, with the kernel
+    // it calls taken when the pixels were packed rather than looked up on every copy.)
+    bool m_has_packed = false; // kept, for none as well: a surface all key copies nothing
+    int m_packed_count = 0;    // m_packed_spans.size()
+    decltype(RowKernels::copy_packed_spans) m_copy_packed = nullptr;
+    std::vector<std::uint8_t> m_packed;  // the spans' bytes in order
+    std::vector<RowSpan> m_packed_spans; // the spans with their rows, when the bytes are kept
     Rect m_area;
     SourceKey m_key;
     bool m_pays = false;
     std::vector<ByteSpan> m_spans;
     std::vector<std::uint32_t> m_row_bounds;
-    bool m_has_packed = false;           // kept, for none as well: a surface all key copies nothing
-    std::vector<std::uint8_t> m_packed;  // the spans' bytes in order
-    std::vector<RowSpan> m_packed_spans; // the spans with their rows, when the bytes are kept
 };
 
 // The runs of the rectangles one surface is drawn from, under its key. A rectangle's runs
@@ -82,6 +90,11 @@ class SpriteRuns {
 // packed pixels, so those are bounded by one surface's bytes.
 class SpriteRunCache {
   public:
+    SpriteRunCache() = default;
+    // Not copied: the cache points into itself.
+    SpriteRunCache(const SpriteRunCache&) = delete;
+    SpriteRunCache& operator=(const SpriteRunCache&) = delete;
+
     // The runs of `area` of `pixels` under `key`; null while they are not made yet, when
     // the cache is full, or when they do not pay.
     // (The whole surface's runs, once made, are found inline: a surface per sprite asks on
@@ -92,6 +105,9 @@ class SpriteRunCache {
             return m_whole.runs->pays() ? &*m_whole.runs : nullptr;
         return find_or_make(pixels, area, key);
     }
+    // The whole surface's runs once made, when they pay; null otherwise. (A fast blit of a
+    // whole surface looks here first: it is the one field of the cache such a blit reads.)
+    const SpriteRuns* whole_that_pays() const { return m_whole_that_pays; }
     void clear();
 
   private:
@@ -99,12 +115,25 @@ class SpriteRunCache {
         int uses = 0;
         std::optional<SpriteRuns> runs;
     };
+    // The rectangles apart from the whole surface, by key_of (never 0, which marks an empty
+    // slot), in open addressing: a lookup is a multiply and most often one slot, where a
+    // node-based map divided by its bucket count and followed two pointers before it
+    // reached the entry, each a wait on memory for a sheet cut in many rectangles.
+    struct Slot {
+        std::uint64_t key = 0;
+        std::unique_ptr<Entry> entry;
+    };
     const SpriteRuns* find_or_make(const PixelView& pixels, Rect area, const SourceKey& key);
     const SpriteRuns* use(Entry& entry, const PixelView& pixels, Rect area, const SourceKey& key);
+    // The slot holding `key`, or the empty one where it goes; m_slots is not empty.
+    Slot& slot_of(std::uint64_t key);
+    void grow_slots();
 
-    Entry m_whole; // the whole surface, the common case of a surface per sprite
-    std::unordered_map<std::uint64_t, Entry> m_parts;
-    std::size_t m_bytes = 0; // what the runs kept hold, SpriteRuns::bytes()
+    const SpriteRuns* m_whole_that_pays = nullptr; // &*m_whole.runs when made and paying
+    Entry m_whole;                // the whole surface, the common case of a surface per sprite
+    std::vector<Slot> m_slots;    // a power of two of them, at most half in use
+    std::size_t m_part_count = 0; // slots in use
+    std::size_t m_bytes = 0;      // what the runs kept hold, SpriteRuns::bytes()
 };
 
 } // namespace kivo::ddraw

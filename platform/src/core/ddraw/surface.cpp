@@ -24,7 +24,8 @@ std::shared_ptr<Surface> Surface::create_desktop(Size size, PixelFormat format) 
 
 Surface::Surface(SurfaceRole role, Size size, PixelFormat format,
                  std::optional<SurfacePixels> pixels)
-    : m_role(role), m_size(size), m_format(format), m_pixels(std::move(pixels)) {}
+    : m_role(role), m_size(size), m_format(format), m_has_pixels(pixels.has_value()),
+      m_pixels(std::move(pixels)) {}
 
 Result Surface::restore() {
     if (m_role == SurfaceRole::back_buffer) return Result::implicitly_created;

@@ -32,7 +32,8 @@ struct LockedPixels {
     std::uint8_t* start; // the locked rectangle's first pixel
 };
 
-class Surface {
+// (Aligned to a cache line, so that the state every blit reads shares one; see the members.)
+class alignas(64) Surface {
   public:
     // Null when the size is out of range or the memory cannot be had.
     static std::shared_ptr<Surface> create(SurfaceRole role, Size size, PixelFormat format);
@@ -43,8 +44,8 @@ class Surface {
     Size size() const { return m_size; }
     const PixelFormat& format() const { return m_format; }
     Rect bounds() const { return {0, 0, m_size.width, m_size.height}; }
-    bool has_pixels() const { return m_pixels.has_value(); }
-    const PixelView& pixels() const { return m_pixels ? m_pixels->view() : no_pixels; }
+    bool has_pixels() const { return m_has_pixels; }
+    const PixelView& pixels() const { return m_has_pixels ? m_pixels->view() : no_pixels; }
 
     bool is_lost() const { return m_lost.load(); }
     void make_lost() { m_lost.store(true); }
@@ -82,6 +83,11 @@ class Surface {
         m_described = true;
         return m_sprite_runs.find(m_pixels->view(), from, *m_key);
     }
+    // The runs of the whole surface under its key, when sprite_runs_for_keyed_blit has
+    // made them and they pay; null otherwise. (Inline, and in the surface's first cache
+    // line with the state every blit checks: a fast blit of a whole sprite reads this
+    // before anything else of its source.)
+    const SpriteRuns* whole_sprite_runs() const { return m_sprite_runs.whole_that_pays(); }
 
     // Every write into the pixels ends here: it drops the key-run descriptions and, for
     // the screen itself, shows the new picture. (Inline: every blit ends here.)
@@ -111,22 +117,26 @@ class Surface {
 
     static inline const PixelView no_pixels{};
 
+    // What every blit checks comes first, in the first cache line with the whole
+    // surface's runs (SpriteRunCache begins with them): a frame blits from many small
+    // surfaces, and each line of theirs a blit reads may have left the cache since.
     const SurfaceRole m_role;
     const Size m_size;
     const PixelFormat m_format;
-    std::optional<SurfacePixels> m_pixels;
     std::atomic<bool> m_lost{false};
-    bool m_follows_display = true;
     bool m_locked = false;
     bool m_locked_read_only = false;
     bool m_dc_out = false;
+    bool m_described = false; // descriptions or keyed uses since the last write to drop
+    bool m_follows_display = true;
+    const bool m_has_pixels; // fixed when made: a flip exchanges pixels, never takes them
+    std::shared_ptr<Clipper> m_clipper;
+    SpriteRunCache m_sprite_runs;
+    std::optional<SurfacePixels> m_pixels;
     std::optional<SourceKey> m_key;
     std::optional<KeyedBlock> m_keyed_block;
-    bool m_described = false; // descriptions or keyed uses since the last write to drop
     std::optional<KeyRuns> m_runs;
-    SpriteRunCache m_sprite_runs;
     int m_keyed_uses_since_write = 0;
-    std::shared_ptr<Clipper> m_clipper;
     std::shared_ptr<Surface> m_back;
 };
 
