@@ -16,6 +16,13 @@ bool aligned(const std::uint32_t* pixels) {
     return reinterpret_cast<std::uintptr_t>(pixels) % 16 == 0;
 }
 
+// Whether two output rows start one doubled pixel (8 bytes) short of a 16-byte boundary,
+// as a part from an odd image column does: that pixel is written by hand, and the rest of
+// the rows can be streamed.
+bool starts_past_boundary(const std::uint32_t* first, const std::uint32_t* second, int count) {
+    return count >= 2 && !aligned(first) && aligned(first + 2) && aligned(second + 2);
+}
+
 // Four pixels, each twice, streamed to eight pixels of both rows.
 void stream_doubled(__m128i four, std::uint32_t* first, std::uint32_t* second) {
     const __m128i low = _mm_unpacklo_epi32(four, four);
@@ -42,7 +49,11 @@ void double_pixels(const std::uint32_t* from, std::uint32_t* first, std::uint32_
                    int count) {
     int i = 0;
 #if defined(__x86_64__)
-    if (aligned(first) && aligned(second)) {
+    if (starts_past_boundary(first, second, count)) {
+        first[0] = first[1] = second[0] = second[1] = from[0];
+        i = 2;
+    }
+    if (aligned(first + i) && aligned(second + i)) {
         for (; i + 8 <= count; i += 8) {
             const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i / 2));
             stream_doubled(four, first + i, second + i);
@@ -68,7 +79,11 @@ void double_rgb565_pixels(const std::uint16_t* from, std::uint32_t* first, std::
                           int count) {
     int i = 0;
 #if defined(__x86_64__)
-    if (aligned(first) && aligned(second)) {
+    if (starts_past_boundary(first, second, count)) {
+        first[0] = first[1] = second[0] = second[1] = xrgb_of_rgb565(from[0]);
+        i = 2;
+    }
+    if (aligned(first + i) && aligned(second + i)) {
         const __m128i six_bits = _mm_set1_epi16(0x3F);
         const __m128i five_bits = _mm_set1_epi16(0x1F);
         for (; i + 16 <= count; i += 16) {
