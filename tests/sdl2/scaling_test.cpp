@@ -47,7 +47,23 @@ std::uint32_t xrgb_of_565(std::uint32_t v) {
     return ((r << 3 | r >> 2) << 16) | ((g << 2 | g >> 4) << 8) | (b << 3 | b >> 2);
 }
 
+// What changed in row y of an image `width` pixels wide, for the cases drawn by rows: by
+// turns nothing, a span from an odd column, one to the row's end, and a single pixel.
+RowSpan changed_span(int y, int width) {
+    switch (y % 4) {
+    case 0:
+        return {};
+    case 1:
+        return {1, width / 2 + 1};
+    case 2:
+        return {width / 3, width};
+    default:
+        return {2, 3};
+    }
+}
+
 // Every case for an XRGB image and for an RGB565 one, whose rows are converted on the way.
+// A case drawn by rows covers only what changed_span says changed within the part.
 TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
     struct Case {
         const char* name;
@@ -55,6 +71,7 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
         Rect part, placement;
         Size target;
         int pitch_padding; // extra bytes per row
+        bool by_rows = false;
     };
     const Case cases[] = {
         {"unscaled part", {40, 30}, {5, 7, 10, 9}, {0, 0, 40, 30}, {40, 30}, 0},
@@ -76,6 +93,30 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
         {"two and a quarter, a part", {64, 48}, {10, 20, 7, 3}, {28, 0, 144, 108}, {200, 108}, 0},
         {"three, rows repeated", {10, 10}, {2, 2, 5, 5}, {0, 0, 30, 30}, {30, 30}, 0},
         {"placement past the target", {20, 20}, {0, 0, 20, 20}, {10, 10, 40, 40}, {30, 30}, 0},
+        {"by rows, unscaled", {40, 30}, {0, 0, 40, 30}, {0, 0, 40, 30}, {40, 30}, 0, true},
+        {"by rows, doubled", {40, 30}, {0, 0, 40, 30}, {0, 0, 80, 60}, {80, 64}, 0, true},
+        {"by rows, doubled, a part", {40, 30}, {3, 5, 9, 7}, {0, 0, 80, 60}, {80, 60}, 0, true},
+        {"by rows, doubled at an odd column",
+         {16, 8},
+         {0, 0, 16, 8},
+         {3, 1, 32, 16},
+         {40, 20},
+         0,
+         true},
+        {"by rows, two and a quarter",
+         {64, 48},
+         {0, 0, 64, 48},
+         {28, 0, 144, 108},
+         {200, 108},
+         0,
+         true},
+        {"by rows, three, rows repeated",
+         {10, 10},
+         {2, 2, 5, 5},
+         {0, 0, 30, 30},
+         {30, 30},
+         0,
+         true},
     };
     for (const bool rgb565 : {false, true})
         for (const Case& c : cases) {
@@ -94,7 +135,12 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
             for (int y = 0; y < c.target.height; ++y)
                 for (int x = 0; x < c.target.width; ++x)
                     std::memcpy(base + y * pitch + x * 4, &untouched, 4);
-            const Rect drawn = draw_scaled(view, c.part, c.placement, {base, pitch, c.target});
+            std::vector<RowSpan> rows;
+            if (c.by_rows)
+                for (int y = 0; y < c.image.height; ++y)
+                    rows.push_back(changed_span(y, c.image.width));
+            const Rect drawn =
+                draw_scaled(view, c.part, c.placement, {base, pitch, c.target}, rows);
 
             const Rect covered = scaled_part(c.image, c.part, c.placement)
                                      .intersected(c.placement)
@@ -104,12 +150,16 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
                 for (int x = 0; x < c.target.width; ++x) {
                     std::uint32_t seen;
                     std::memcpy(&seen, base + y * pitch + x * 4, 4);
-                    const bool inside = x >= covered.x && x < covered.right() && y >= covered.y &&
-                                        y < covered.bottom();
+                    bool inside = x >= covered.x && x < covered.right() && y >= covered.y &&
+                                  y < covered.bottom();
+                    const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
+                    const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
+                    if (inside && c.by_rows) {
+                        const RowSpan span = changed_span(sy, c.image.width);
+                        inside = sx >= span.left && sx < span.right;
+                    }
                     std::uint32_t expected = untouched;
                     if (inside) {
-                        const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
-                        const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
                         ASSERT_TRUE(sx >= c.part.x && sx < c.part.right() && sy >= c.part.y &&
                                     sy < c.part.bottom())
                             << "output " << x << "," << y << " samples outside the part";

@@ -95,25 +95,57 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
         std::memcpy(&value, view.bits, 2);
         return value;
     };
-    bool shown = staged.show_full_screen_frame(false, [&](const PixelView& image, Rect part) {
-        EXPECT_EQ(image.width, 4);
-        EXPECT_EQ(image.height, 3);
-        EXPECT_EQ(image.format, formats::rgb565);
-        EXPECT_EQ(first_pixel(image), 0x001F) << "the frame as it was when handed over";
-        EXPECT_EQ(part, (Rect{0, 0, 4, 3}));
-    });
+    bool shown = staged.show_full_screen_frame(
+        false, [&](const PixelView& image, Rect part, std::span<const RowSpan>) {
+            EXPECT_EQ(image.width, 4);
+            EXPECT_EQ(image.height, 3);
+            EXPECT_EQ(image.format, formats::rgb565);
+            EXPECT_EQ(first_pixel(image), 0x001F) << "the frame as it was when handed over";
+            EXPECT_EQ(part, (Rect{0, 0, 4, 3}));
+        });
     EXPECT_TRUE(shown);
-    EXPECT_FALSE(staged.show_full_screen_frame(false, [](const PixelView&, Rect) {}));
+    EXPECT_FALSE(staged.show_full_screen_frame(
+        false, [](const PixelView&, Rect, std::span<const RowSpan>) {}));
     // Shown again (the screen was uncovered): the same frame, nothing of it new.
-    EXPECT_TRUE(staged.show_full_screen_frame(true, [&](const PixelView& image, Rect part) {
-        EXPECT_EQ(first_pixel(image), 0x001F);
-        EXPECT_TRUE(part.is_empty());
-    }));
+    EXPECT_TRUE(staged.show_full_screen_frame(
+        true, [&](const PixelView& image, Rect part, std::span<const RowSpan>) {
+            EXPECT_EQ(first_pixel(image), 0x001F);
+            EXPECT_TRUE(part.is_empty());
+        }));
 
     staged.full_screen_frame(PixelView{});
     state = staged.take_full_screen_state();
     EXPECT_FALSE(state.on);
     EXPECT_TRUE(state.changed);
+}
+
+// Frames handed over before one is shown add up, row by row: the one shown is told every
+// row's span that changed since the last one shown, and after that only newer changes.
+TEST(StagedImages, RowsChangedSinceTheLastFrameShownAddUp) {
+    StagedImages staged;
+    Image565 frame(8, 4, 0x001F);
+    staged.full_screen_frame(frame.view);
+    staged.show_full_screen_frame(false, [](const PixelView&, Rect, std::span<const RowSpan>) {});
+    auto set = [&](int x, int y) { frame.pixels[static_cast<std::size_t>(y * 8 + x)] = 0xF800; };
+    set(1, 1);
+    staged.full_screen_frame(frame.view);
+    set(6, 1);
+    set(3, 2);
+    staged.full_screen_frame(frame.view);
+    auto spans_shown = [&] {
+        std::vector<std::pair<int, int>> spans;
+        EXPECT_TRUE(staged.show_full_screen_frame(
+            false, [&](const PixelView&, Rect, std::span<const RowSpan> rows) {
+                for (const RowSpan& span : rows)
+                    spans.emplace_back(span.left < span.right ? span.left : 0,
+                                       span.left < span.right ? span.right : 0);
+            }));
+        return spans;
+    };
+    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 7}, {3, 4}, {0, 0}}));
+    set(0, 3);
+    staged.full_screen_frame(frame.view);
+    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}, {0, 1}}));
 }
 
 // Frames whose format the outputs do not show as it is are converted to 32 bits whole, with
@@ -126,24 +158,28 @@ TEST(StagedImages, FullScreenFramesInOtherFormatsAreConvertedWhole) {
     staged.full_screen_frame(indexed);
     palette[1] = PaletteEntry{0xFF, 0, 0, 0};
     staged.full_screen_frame(indexed); // the same pixels, another color
-    EXPECT_TRUE(staged.show_full_screen_frame(false, [](const PixelView& image, Rect part) {
-        EXPECT_EQ(image.format, formats::xrgb8888);
-        std::uint32_t pixel;
-        std::memcpy(&pixel, image.row(1) + 12, 4);
-        EXPECT_EQ(pixel, 0x0000FFu);
-        EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
-    }));
+    EXPECT_TRUE(staged.show_full_screen_frame(
+        false, [](const PixelView& image, Rect part, std::span<const RowSpan> rows) {
+            EXPECT_TRUE(rows.empty()) << "a converted frame is new all over";
+            EXPECT_EQ(image.format, formats::xrgb8888);
+            std::uint32_t pixel;
+            std::memcpy(&pixel, image.row(1) + 12, 4);
+            EXPECT_EQ(pixel, 0x0000FFu);
+            EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
+        }));
 
     Image565 frame(4, 2, 0x07E0);
     staged.full_screen_frame(frame.view);
-    EXPECT_TRUE(staged.show_full_screen_frame(false, [](const PixelView& image, Rect part) {
-        EXPECT_EQ(image.format, formats::rgb565);
-        EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
-    }));
+    EXPECT_TRUE(staged.show_full_screen_frame(
+        false, [](const PixelView& image, Rect part, std::span<const RowSpan>) {
+            EXPECT_EQ(image.format, formats::rgb565);
+            EXPECT_EQ(part, (Rect{0, 0, 4, 2}));
+        }));
 }
 
 // A frame is kept by what changed since the last one: only the differing pixels of each
-// row are copied, and the part returned holds exactly them.
+// row are copied, the part returned holds exactly them, and each row's record of changes
+// holds that row's.
 TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
     struct Case {
         const char* what;
@@ -169,9 +205,31 @@ TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
         Image565 frame(c.width, 5, 0x001F);
         ASSERT_EQ(keep_changed_pixels(kept, frame.view), (Rect{0, 0, c.width, 5}))
             << "a first frame is taken whole";
-        for (auto [x, y] : c.changed)
+        ASSERT_EQ(kept.changed_rows.size(), 5u);
+        for (const RowSpan& span : kept.changed_rows) {
+            EXPECT_EQ(span.left, 0);
+            EXPECT_EQ(span.right, c.width) << "every row of a first frame is new";
+        }
+        kept.clear_changes();
+        std::vector<RowSpan> expected(5);
+        for (auto [x, y] : c.changed) {
             frame.pixels[static_cast<std::size_t>(y * c.width + x)] = 0x07E0;
+            RowSpan& span = expected[static_cast<std::size_t>(y)];
+            span = span.left < span.right
+                       ? RowSpan{std::min(span.left, x), std::max(span.right, x + 1)}
+                       : RowSpan{x, x + 1};
+        }
         EXPECT_EQ(keep_changed_pixels(kept, frame.view), c.part);
+        for (int y = 0; y < 5; ++y) {
+            const RowSpan seen = kept.changed_rows[static_cast<std::size_t>(y)];
+            const RowSpan want = expected[static_cast<std::size_t>(y)];
+            if (want.left == want.right) {
+                EXPECT_GE(seen.left, seen.right) << "row " << y << " did not change";
+            } else {
+                EXPECT_EQ(seen.left, want.left) << "row " << y;
+                EXPECT_EQ(seen.right, want.right) << "row " << y;
+            }
+        }
         EXPECT_EQ(std::memcmp(kept.bytes.data(), frame.pixels.data(), kept.bytes.size()), 0)
             << "the kept frame is the new one";
         EXPECT_TRUE(keep_changed_pixels(kept, frame.view).is_empty()) << "nothing new again";

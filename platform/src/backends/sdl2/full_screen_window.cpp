@@ -26,10 +26,11 @@ FullScreenWindow::~FullScreenWindow() {
     if (m_window) SDL_DestroyWindow(m_window);
 }
 
-void FullScreenWindow::show(const PixelView& frame, Rect part) {
+void FullScreenWindow::show(const PixelView& frame, Rect part,
+                            std::span<const RowSpan> changed_rows) {
     if (!m_output || frame.width <= 0 || frame.height <= 0) return;
     m_frame_size = {frame.width, frame.height};
-    m_output->show(frame, part, letterbox(m_frame_size, m_output->size()));
+    m_output->show(frame, part, letterbox(m_frame_size, m_output->size()), changed_rows);
 }
 
 Point FullScreenWindow::frame_point(Point point) const {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "backends/sdl2/output.h"
 #include "core/backend_calls.h"
@@ -27,8 +28,9 @@ class FullScreenWindow {
     std::uint32_t sdl_id() const { return SDL_GetWindowID(m_window); }
 
     // Shows the frame (XRGB or RGB565), letterboxed: `part` is what is new in it since the
-    // last call; empty: the last frame again.
-    void show(const PixelView& frame, Rect part);
+    // last call, and `changed_rows`, if it has a span for each row, where in each row;
+    // empty: the last frame again.
+    void show(const PixelView& frame, Rect part, std::span<const RowSpan> changed_rows = {});
     // The point of the frame (the program's screen) under a pointer at `point`, kept on
     // the frame: a pointer in the black bars is at the frame's nearest edge, as a cursor
     // never leaves the screen.

@@ -39,7 +39,8 @@ class RendererOutput final : public Output {
         return {width, height};
     }
 
-    void show(const PixelView& image, Rect part, Rect placement) override {
+    void show(const PixelView& image, Rect part, Rect placement,
+              std::span<const RowSpan>) override {
         if (!m_renderer || image.width <= 0 || image.height <= 0 || !image.bits) return;
         const Uint32 format =
             image.format == formats::rgb565 ? SDL_PIXELFORMAT_RGB565 : SDL_PIXELFORMAT_RGB888;
@@ -92,7 +93,8 @@ class SurfaceOutput final : public Output {
         return {width, height};
     }
 
-    void show(const PixelView& image, Rect part, Rect placement) override {
+    void show(const PixelView& image, Rect part, Rect placement,
+              std::span<const RowSpan> changed_rows) override {
         SDL_Surface* surface = SDL_GetWindowSurface(m_window);
         if (!surface) return;
         const Size surface_size{surface->w, surface->h};
@@ -107,7 +109,7 @@ class SurfaceOutput final : public Output {
         Rect drawn;
         if (!part.is_empty() && image.width > 0 && image.height > 0) {
             if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-            drawn = draw(image, part, placement, *surface, whole);
+            drawn = draw(image, part, placement, *surface, whole, changed_rows);
             if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         }
         const Rect sent = whole || drawn.is_empty() ? everything : drawn;
@@ -150,7 +152,8 @@ class SurfaceOutput final : public Output {
 
     // Draws straight into a surface that stores XRGB as we do, else through a copy that
     // SDL converts.
-    Rect draw(const PixelView& image, Rect part, Rect placement, SDL_Surface& surface, bool whole) {
+    Rect draw(const PixelView& image, Rect part, Rect placement, SDL_Surface& surface, bool whole,
+              std::span<const RowSpan> changed_rows) {
         const Uint32 format = surface.format->format;
         const bool ours = stores_xrgb(surface);
         XrgbTarget target{
@@ -167,7 +170,9 @@ class SurfaceOutput final : public Output {
                 std::memset(target.pixels + static_cast<std::ptrdiff_t>(y) * target.pitch, 0,
                             static_cast<std::size_t>(target.size.width) * 4);
         }
-        Rect drawn = draw_scaled(image, part, placement, target);
+        // Everything is drawn again on a cleared surface, whatever changed last.
+        Rect drawn = draw_scaled(image, part, placement, target,
+                                 whole ? std::span<const RowSpan>{} : changed_rows);
         if (whole) drawn = {0, 0, target.size.width, target.size.height};
         if (!ours && !drawn.is_empty()) {
             const int bytes = surface.format->BytesPerPixel;

@@ -13,7 +13,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 
+#include "backends/sdl2/scaling.h"
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
@@ -29,8 +31,10 @@ class Output {
     virtual Size size() const = 0;
     // Shows the image (XRGB or RGB565) at `placement` (output pixels) with black around it.
     // `part` is what is new in the image since the last show; empty: show the last picture
-    // again (the window was uncovered).
-    virtual void show(const PixelView& image, Rect part, Rect placement) = 0;
+    // again (the window was uncovered). `changed_rows`, where it holds a span for every
+    // image row, says more closely what in the part is new (see draw_scaled).
+    virtual void show(const PixelView& image, Rect part, Rect placement,
+                      std::span<const RowSpan> changed_rows = {}) = 0;
 
     // The output's own memory, as a picture of `image` pixels: where the output shows such a
     // picture at `placement` one to one, in our pixel format, over what it showed last. A

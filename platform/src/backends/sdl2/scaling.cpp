@@ -1,7 +1,9 @@
 // Nearest-sample scaling of XRGB pictures into memory (see scaling.h).
 #include "backends/sdl2/scaling.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__x86_64__)
@@ -130,47 +132,59 @@ Rect scaled_part(Size image, Rect part, Rect placement) {
                             placement.y + bottom);
 }
 
-Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target) {
+Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target,
+                 std::span<const RowSpan> changed_rows) {
     const Size image_size{image.width, image.height};
     const Rect out = scaled_part(image_size, part, placement)
                          .intersected(placement)
                          .intersected({0, 0, target.size.width, target.size.height});
     if (out.is_empty() || !target.pixels || !image.bits) return {};
-    const auto row_bytes = static_cast<std::size_t>(out.width) * 4;
     const bool unscaled_rows = placement.width == image.width;
-    // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column.
-    const bool doubled = placement.width == 2 * image.width && (out.x - placement.x) % 2 == 0;
+    const bool doubled_width = placement.width == 2 * image.width;
     // The image column each output column samples, made once for the whole part.
     std::vector<int> columns;
-    if (!unscaled_rows && !doubled) {
+    if (!unscaled_rows && !doubled_width) {
         columns.resize(static_cast<std::size_t>(out.width));
         for (int i = 0; i < out.width; ++i)
             columns[static_cast<std::size_t>(i)] =
                 sample(out.x + i - placement.x, image.width, placement.width);
     }
-    // Rows in another format are converted, as far as the part samples them, into a row
-    // of the image's width, so that they are read as XRGB rows are; doubled RGB565 rows are
+    // The output columns a row of the image is drawn into: the part's, or as far as the
+    // row changed within it.
+    const bool by_rows = changed_rows.size() == static_cast<std::size_t>(image.height);
+    auto output_columns = [&](int source_y) {
+        if (!by_rows) return std::pair{out.x, out.right()};
+        const RowSpan span = changed_rows[static_cast<std::size_t>(source_y)];
+        const int left = std::max(out.x, placement.x + first_output(std::max(span.left, 0),
+                                                                    image.width, placement.width));
+        const int right =
+            std::min(out.right(), placement.x + first_output(std::min(span.right, image.width),
+                                                             image.width, placement.width));
+        return std::pair{left, std::max(left, right)};
+    };
+    // Rows in another format are converted, as far as the row is drawn, into a row of the
+    // image's width, so that they are read as XRGB rows are; doubled RGB565 rows are
     // converted while they are doubled.
     const bool xrgb = image.format == formats::xrgb8888;
-    const bool rgb565_doubled = doubled && image.format == formats::rgb565;
     std::vector<std::uint32_t> converted;
-    const int first_column = sample(out.x - placement.x, image.width, placement.width);
-    const int end_column = sample(out.right() - 1 - placement.x, image.width, placement.width) + 1;
-    if (!xrgb && !rgb565_doubled) converted.resize(static_cast<std::size_t>(image.width));
+    if (!xrgb) converted.resize(static_cast<std::size_t>(image.width));
     const PixelView converted_row{reinterpret_cast<std::uint8_t*>(converted.data()), image.width, 1,
                                   image.width * 4, formats::xrgb8888};
-    auto xrgb_row = [&](int y) {
+    auto xrgb_row = [&](int y, int first_column, int end_column) {
         if (xrgb) return reinterpret_cast<const std::uint32_t*>(image.row(y));
         backend_calls::convert_pixels(image, {first_column, y}, converted_row,
                                       {first_column, 0, end_column - first_column, 1});
         return static_cast<const std::uint32_t*>(converted.data());
     };
-    int previous = -1;
+    int previous = -1; // the image row the output row above was drawn from
     for (int y = out.y; y < out.bottom(); ++y) {
+        const int source_y = sample(y - placement.y, image.height, placement.height);
+        const auto [left, right] = output_columns(source_y);
+        if (left == right) continue; // the rows that sample it are all skipped alike
+        const auto row_bytes = static_cast<std::size_t>(right - left) * 4;
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels +
                                                      static_cast<std::ptrdiff_t>(y) * target.pitch +
-                                                     static_cast<std::ptrdiff_t>(out.x) * 4);
-        const int source_y = sample(y - placement.y, image.height, placement.height);
+                                                     static_cast<std::ptrdiff_t>(left) * 4);
         if (source_y == previous) {
             // An enlarged row repeats the row above it.
             fence_streamed_rows();
@@ -178,29 +192,35 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
             continue;
         }
         previous = source_y;
-        if (doubled) {
+        const int first_column = sample(left - placement.x, image.width, placement.width);
+        const int end_column = sample(right - 1 - placement.x, image.width, placement.width) + 1;
+        // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column.
+        if (doubled_width && (left - placement.x) % 2 == 0) {
             // Each pixel twice, and into the row below as well when that samples the same row.
             const bool next_too = y + 1 < out.bottom() && sample(y + 1 - placement.y, image.height,
                                                                  placement.height) == source_y;
             auto* below = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) +
                                                            target.pitch);
             auto* second = next_too ? below : row;
-            if (rgb565_doubled) {
+            if (image.format == formats::rgb565) {
                 double_rgb565_pixels(reinterpret_cast<const std::uint16_t*>(image.row(source_y)) +
                                          first_column,
-                                     row, second, out.width);
+                                     row, second, right - left);
             } else {
-                double_pixels(xrgb_row(source_y) + first_column, row, second, out.width);
+                double_pixels(xrgb_row(source_y, first_column, end_column) + first_column, row,
+                              second, right - left);
             }
             if (next_too) ++y;
             continue;
         }
-        const std::uint32_t* source = xrgb_row(source_y);
+        const std::uint32_t* source = xrgb_row(source_y, first_column, end_column);
         if (unscaled_rows) {
             std::memcpy(row, source + first_column, row_bytes);
         } else {
-            for (int i = 0; i < out.width; ++i)
-                row[i] = source[columns[static_cast<std::size_t>(i)]];
+            for (int x = left; x < right; ++x)
+                row[x - left] =
+                    source[doubled_width ? (x - placement.x) / 2
+                                         : columns[static_cast<std::size_t>(x - out.x)]];
         }
     }
     // The streamed rows reach memory before the display is told to read them.

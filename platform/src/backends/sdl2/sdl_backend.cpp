@@ -471,11 +471,12 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
         backend_calls::report_frames_shown(handed);
     };
     if (m_full_screen) {
-        const bool shown = m_staged.show_full_screen_frame(m_needs_present,
-                                                           [&](const PixelView& frame, Rect part) {
-                                                               report();
-                                                               m_full_screen->show(frame, part);
-                                                           });
+        const bool shown = m_staged.show_full_screen_frame(
+            m_needs_present,
+            [&](const PixelView& frame, Rect part, std::span<const RowSpan> changed_rows) {
+                report();
+                m_full_screen->show(frame, part, changed_rows);
+            });
         if (!shown) report();
         // Outside the hand-over's lock: the core answers a move by handing over the place.
         if (cover_program_screen(m_full_screen->frame_size()))

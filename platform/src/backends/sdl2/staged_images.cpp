@@ -2,6 +2,7 @@
 // one bounding rectangle (see staged_images.h).
 #include "backends/sdl2/staged_images.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -92,6 +93,10 @@ PixelView KeptFrame::view() {
                      static_cast<std::ptrdiff_t>(width) * format.bytes_per_pixel(), format};
 }
 
+void KeptFrame::clear_changes() {
+    std::fill(changed_rows.begin(), changed_rows.end(), RowSpan{});
+}
+
 bool shown_as_it_is(const PixelFormat& format) {
     return format == formats::xrgb8888 || format == formats::rgb565;
 }
@@ -109,6 +114,7 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
         for (int y = 0; y < frame.height; ++y)
             std::memcpy(kept.bytes.data() + row_bytes * static_cast<std::size_t>(y), frame.row(y),
                         row_bytes);
+        kept.changed_rows.assign(static_cast<std::size_t>(frame.height), {0, frame.width});
         return whole;
     }
     Rect changed;
@@ -121,6 +127,10 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
         const std::size_t right = (differing->second + bytes_per_pixel - 1) / bytes_per_pixel;
         std::memcpy(kept_row + left * bytes_per_pixel, row + left * bytes_per_pixel,
                     (right - left) * bytes_per_pixel);
+        RowSpan& span = kept.changed_rows[static_cast<std::size_t>(y)];
+        span = span.left >= span.right ? RowSpan{static_cast<int>(left), static_cast<int>(right)}
+                                       : RowSpan{std::min(span.left, static_cast<int>(left)),
+                                                 std::max(span.right, static_cast<int>(right))};
         changed =
             bounding(changed, Rect{static_cast<int>(left), y, static_cast<int>(right - left), 1});
     }
@@ -202,14 +212,17 @@ StagedImages::FullScreenState StagedImages::take_full_screen_state() {
     return {on, changed};
 }
 
-bool StagedImages::show_full_screen_frame(
-    bool again, const std::function<void(const PixelView&, Rect part)>& show) {
+bool StagedImages::show_full_screen_frame(bool again, const ShowFrame& show) {
     std::lock_guard lock(m_mutex);
     if (!m_full_screen) return false;
     FullScreenFrame& frame = *m_full_screen;
     if (frame.unshown.is_empty() && !again) return false;
-    show(frame.as_it_is ? frame.kept.view() : frame.converted.view(), frame.unshown);
+    if (frame.as_it_is)
+        show(frame.kept.view(), frame.unshown, frame.kept.changed_rows);
+    else
+        show(frame.converted.view(), frame.unshown, {});
     frame.unshown = {};
+    frame.kept.clear_changes();
     return true;
 }
 

@@ -8,10 +8,10 @@
 // before the first thread got round to the first only widens the part. A full-screen frame
 // is copied at once, since after the flip its memory becomes the program's back buffer: in
 // its own format where the outputs show that as it is (RGB565, XRGB), and then only what
-// changed since the last frame; else converted to 32-bit XRGB. This object's own lock
-// guards only what is handed over here.
-// LIMITATIONS: the new part is one bounding rectangle, so two small changes at opposite
-// corners are shown as the rectangle that holds both.
+// changed since the last frame, recorded row by row; else converted to 32-bit XRGB. This
+// object's own lock guards only what is handed over here.
+// LIMITATIONS: a window's new part is one bounding rectangle, so two small changes at
+// opposite corners are shown as the rectangle that holds both.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +19,10 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "backends/sdl2/scaling.h"
 #include "core/backend_calls.h"
 
 namespace kivo::sdl2 {
@@ -43,23 +45,27 @@ Rect bounding(Rect a, Rect b);
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
 
-// A frame's own pixels as they were handed over, in its own format.
+// A frame's own pixels as they were handed over, in its own format, and per row what
+// changed in them since the record was last cleared.
 struct KeptFrame {
     std::vector<std::uint8_t> bytes; // rows width × bytes per pixel apart
     int width = 0;
     int height = 0;
     PixelFormat format;
+    std::vector<RowSpan> changed_rows; // one per row
 
     PixelView view();
+    // Marks every row as unchanged.
+    void clear_changes();
 };
 
 // Whether the outputs show a frame in `format` as it is, without a conversion first.
 bool shown_as_it_is(const PixelFormat& format);
 
-// Copies into `kept` the pixels in which `frame` differs from it, row by row, and returns
-// the rectangle that holds them; `kept` then holds `frame`. A frame of another size or
-// format than `kept` is copied whole. A frame drawn over only in places thus costs only
-// those places to show.
+// Copies into `kept` the pixels in which `frame` differs from it, row by row, widens each
+// row's record of changes by them, and returns the rectangle that holds them; `kept` then
+// holds `frame`. A frame of another size or format than `kept` is copied whole, and all of
+// it has changed. A frame drawn over only in places thus costs only those places to show.
 Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame);
 
 // A change of a window's place or visibility, or its end.
@@ -89,11 +95,13 @@ class StagedImages {
         bool changed = false;
     };
     FullScreenState take_full_screen_state();
-    // Calls `show` with the frame (XRGB or RGB565) and its part not shown yet, when there
-    // is one or `again` is set, under this object's lock (so that the frame stays whole
-    // meanwhile), then marks it shown. Whether `show` was called.
-    bool show_full_screen_frame(bool again,
-                                const std::function<void(const PixelView&, Rect part)>& show);
+    // Calls `show` with the frame (XRGB or RGB565), its part not shown yet and, where it is
+    // known, each row's span not shown yet (else none), when there is such a part or
+    // `again` is set, under this object's lock (so that the frame stays whole meanwhile),
+    // then marks it shown. Whether `show` was called.
+    using ShowFrame =
+        std::function<void(const PixelView&, Rect part, std::span<const RowSpan> changed_rows)>;
+    bool show_full_screen_frame(bool again, const ShowFrame& show);
     // Whether any window's image or the full-screen frame has something not shown yet.
     bool anything_unshown();
 
