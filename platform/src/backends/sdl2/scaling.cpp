@@ -162,6 +162,12 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
                                                              image.width, placement.width));
         return std::pair{left, std::max(left, right)};
     };
+    // The image columns that output columns [left, right) sample.
+    auto sampled_columns = [&](int left, int right) {
+        return std::pair{sample(left - placement.x, image.width, placement.width),
+                         sample(right - 1 - placement.x, image.width, placement.width) + 1};
+    };
+    const auto part_columns = sampled_columns(out.x, out.right());
     // Rows in another format are converted, as far as the row is drawn, into a row of the
     // image's width, so that they are read as XRGB rows are; doubled RGB565 rows are
     // converted while they are doubled.
@@ -192,8 +198,8 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
             continue;
         }
         previous = source_y;
-        const int first_column = sample(left - placement.x, image.width, placement.width);
-        const int end_column = sample(right - 1 - placement.x, image.width, placement.width) + 1;
+        const auto [first_column, end_column] =
+            by_rows ? sampled_columns(left, right) : part_columns;
         // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column.
         if (doubled_width && (left - placement.x) % 2 == 0) {
             // Each pixel twice, and into the row below as well when that samples the same row.
