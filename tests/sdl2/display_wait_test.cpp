@@ -1,7 +1,8 @@
 // The first thread's wait on the X connection: it ends for a wake from any thread (also one
 // that came before it), for input the display sends, for what SDL has queued already, and
 // when its time is up, and asks for a pump of the display only for the display's input and
-// every three seconds; where the display is not an X server, it leaves waiting to SDL.
+// every three seconds, and for the joysticks to be read every few milliseconds while one is
+// open; where the display is not an X server, it leaves waiting to SDL.
 // A wait that fails to end shows as the test's time limit.
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace {
 
 using kivo::sdl2::DisplayWait;
+using Look = DisplayWait::Look;
 using namespace std::chrono_literals;
 
 class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
@@ -38,7 +40,7 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
         EXPECT_FALSE(m_wait.serves()) << "no X connection is known before a window gives it";
         m_wait.attach(m_window);
         ASSERT_TRUE(m_wait.serves());
-        EXPECT_TRUE(m_wait.wait(0)) << "the first wait takes a look at the display";
+        EXPECT_EQ(m_wait.wait(0), Look::display) << "the first wait takes a look at the display";
         settle();
     }
     void TearDown() override {
@@ -52,7 +54,7 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
         do {
             SDL_PumpEvents();
             SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-        } while (m_wait.wait(200));
+        } while (m_wait.wait(200) != Look::none);
     }
 
     SDL_Window* m_window = nullptr;
@@ -61,13 +63,13 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
 
 TEST_F(DisplayWaitOnX, AWakeEndsTheWaitWhetherItCameBeforeOrDuringIt) {
     m_wait.wake();
-    EXPECT_FALSE(m_wait.wait(-1)) << "a wake needs no pump";
+    EXPECT_EQ(m_wait.wait(-1), Look::none) << "a wake needs no pump";
 
     std::thread waker([&] {
         std::this_thread::sleep_for(50ms);
         m_wait.wake();
     });
-    EXPECT_FALSE(m_wait.wait(-1));
+    EXPECT_EQ(m_wait.wait(-1), Look::none);
     waker.join();
 }
 
@@ -80,7 +82,7 @@ TEST_F(DisplayWaitOnX, InputFromTheDisplayEndsTheWaitAndIsThereToPump) {
     });
     bool moved = false;
     for (int waits = 0; waits < 20 && !moved; ++waits) {
-        if (!m_wait.wait(-1)) continue;
+        if (m_wait.wait(-1) != Look::display) continue;
         SDL_PumpEvents();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
@@ -95,16 +97,43 @@ TEST_F(DisplayWaitOnX, WhatSdlHasQueuedEndsTheWaitAtOnce) {
     SDL_Event event{};
     event.type = SDL_USEREVENT;
     ASSERT_EQ(SDL_PushEvent(&event), 1);
-    EXPECT_FALSE(m_wait.wait(-1)) << "what is queued is taken without a pump";
+    EXPECT_EQ(m_wait.wait(-1), Look::none) << "what is queued is taken without a pump";
     EXPECT_TRUE(SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT));
 }
 
 TEST_F(DisplayWaitOnX, TheTimeUpEndsTheWaitAndEveryThreeSecondsItAsksForALook) {
-    EXPECT_FALSE(m_wait.wait(0));
-    EXPECT_FALSE(m_wait.wait(30));
+    EXPECT_EQ(m_wait.wait(0), Look::none);
+    EXPECT_EQ(m_wait.wait(30), Look::none);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(m_wait.wait(-1)) << "a wait without a limit ends for the next look";
+    EXPECT_EQ(m_wait.wait(-1), Look::display) << "a wait without a limit ends for the next look";
     EXPECT_GE(std::chrono::steady_clock::now() - start, 2s);
+}
+
+// SDL reads a joystick only when asked: while one is open, the wait asks within a few
+// milliseconds for the joysticks (not the display) to be read, which brings the stick's new
+// reading; once it is gone, looks are three seconds apart again.
+TEST_F(DisplayWaitOnX, WhileAJoystickIsOpenItAsksForALookEveryFewMilliseconds) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 2, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index);
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    EXPECT_TRUE(m_wait.serves());
+    SDL_JoystickSetVirtualAxis(stick, 0, 32767);
+    for (int look = 0; look < 3; ++look) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(m_wait.wait(-1), Look::joysticks)
+            << "a wait without a limit ends for the joysticks' look, and only theirs";
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 500ms);
+        SDL_JoystickUpdate();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    }
+    EXPECT_EQ(SDL_JoystickGetAxis(stick, 0), 32767) << "reading the joysticks read the stick";
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    settle();
+    EXPECT_EQ(m_wait.wait(30), Look::none) << "no joystick: no look within 30 ms";
 }
 
 TEST(DisplayWait, LeavesWaitingToSdlOnADisplayOtherThanX) {

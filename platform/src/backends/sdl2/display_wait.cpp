@@ -14,7 +14,10 @@ namespace kivo::sdl2 {
 namespace {
 
 // SDL looks for new joysticks every three seconds while it waits; so does this wait.
-constexpr int look_ms = 3000;
+constexpr std::chrono::milliseconds look_ms{3000};
+// While a joystick is open: a reading at most this old, at a quarter of the wake-ups of
+// SDL's own wait, which pumps every millisecond.
+constexpr std::chrono::milliseconds joystick_look_ms{4};
 
 } // namespace
 
@@ -40,28 +43,39 @@ void DisplayWait::attach(SDL_Window* window) {
 }
 
 bool DisplayWait::serves() const {
-    return m_display && SDL_NumJoysticks() <= 0;
+    return m_display != nullptr;
 }
 
-bool DisplayWait::look_due(std::chrono::steady_clock::time_point now) {
-    if (now - m_last_look < std::chrono::milliseconds(look_ms)) return false;
-    m_last_look = now;
-    return true;
+DisplayWait::Due DisplayWait::due(std::chrono::steady_clock::time_point now) const {
+    using std::chrono::milliseconds;
+    const auto left = [&](std::chrono::steady_clock::time_point last, milliseconds every) {
+        return std::max(milliseconds{0},
+                        every - std::chrono::duration_cast<milliseconds>(now - last));
+    };
+    const milliseconds display = left(m_last_look, look_ms);
+    if (display.count() == 0) return {Look::display, display};
+    if (SDL_NumJoysticks() <= 0) return {Look::none, display};
+    const milliseconds joysticks = left(m_last_joysticks, joystick_look_ms);
+    if (joysticks.count() == 0) return {Look::joysticks, joysticks};
+    return {Look::none, std::min(display, joysticks)};
 }
 
-bool DisplayWait::wait(int timeout_ms) {
+DisplayWait::Look DisplayWait::looked(Look look, std::chrono::steady_clock::time_point now) {
+    if (look == Look::display) m_last_look = now;
+    if (look != Look::none) m_last_joysticks = now; // a pump reads the joysticks as well
+    return look;
+}
+
+DisplayWait::Look DisplayWait::wait(int timeout_ms) {
     XFlush(m_display);
     // What Xlib has already read from the connection is for SDL to pump now.
-    if (XEventsQueued(m_display, QueuedAlready) > 0) {
-        m_last_look = std::chrono::steady_clock::now();
-        return true;
-    }
-    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
-        return look_due(std::chrono::steady_clock::now());
-    const auto since_look = std::chrono::steady_clock::now() - m_last_look;
-    const int look_in = static_cast<int>(std::max<std::int64_t>(
-        0, look_ms - std::chrono::duration_cast<std::chrono::milliseconds>(since_look).count()));
-    if (timeout_ms < 0 || timeout_ms > look_in) timeout_ms = look_in;
+    if (XEventsQueued(m_display, QueuedAlready) > 0)
+        return looked(Look::display, std::chrono::steady_clock::now());
+    const Due before = due(std::chrono::steady_clock::now());
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) || before.look != Look::none)
+        return looked(before.look, std::chrono::steady_clock::now());
+    const int next_ms = static_cast<int>(before.next.count());
+    if (timeout_ms < 0 || timeout_ms > next_ms) timeout_ms = next_ms;
     pollfd watched[2] = {{ConnectionNumber(m_display), POLLIN, 0}, {m_wake_fd, POLLIN, 0}};
     const int ready = poll(watched, 2, timeout_ms);
     const auto now = std::chrono::steady_clock::now();
@@ -69,11 +83,8 @@ bool DisplayWait::wait(int timeout_ms) {
         std::uint64_t count = 0;
         [[maybe_unused]] const auto read_back = read(m_wake_fd, &count, sizeof count);
     }
-    if (ready > 0 && watched[0].revents != 0) {
-        m_last_look = now;
-        return true;
-    }
-    return look_due(now);
+    if (ready > 0 && watched[0].revents != 0) return looked(Look::display, now);
+    return looked(due(now).look, now);
 }
 
 } // namespace kivo::sdl2

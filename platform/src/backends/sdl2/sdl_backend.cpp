@@ -157,12 +157,13 @@ bool SdlBackend::hand_move_to_desktop(std::uintptr_t handle, Point press) {
 }
 
 void SdlBackend::wait_for_events(int timeout_ms) {
-    auto one_pass = [this](bool pump) {
+    using Look = DisplayWait::Look;
+    auto one_pass = [this](Look look) {
         // Cleared before looking, so that anything handed over from now on wakes us again.
         m_wake_pending.store(false);
         follow_full_screen();
         follow_window_updates();
-        const bool handled = handle_pending_events(pump);
+        const bool handled = handle_pending_events(look);
         follow_refused_minimizes();
         follow_focus();
         if (m_gamepads) m_gamepads->report_changes();
@@ -171,7 +172,7 @@ void SdlBackend::wait_for_events(int timeout_ms) {
     // The display wait returns at once for input SDL has not pumped yet, so the pass before
     // it leaves the pumping to the pass after it, which pumps when the wait says so.
     const bool own_wait = timeout_ms != 0 && m_display_wait.serves();
-    auto [handled, due] = one_pass(!own_wait);
+    auto [handled, due] = one_pass(own_wait ? Look::none : Look::display);
     if (handled || timeout_ms == 0) return;
     int wait = timeout_ms;
     if (due) wait = wait < 0 ? *due : std::min(wait, *due);
@@ -181,13 +182,15 @@ void SdlBackend::wait_for_events(int timeout_ms) {
     }
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, wait)) handle(event);
-    one_pass(true);
+    one_pass(Look::display);
 }
 
-bool SdlBackend::handle_pending_events(bool pump) {
+bool SdlBackend::handle_pending_events(DisplayWait::Look look) {
     // One look at the display a pass: SDL_PollEvent would ask it again before every event,
-    // and once more to find none left, each time a round of system calls.
-    if (pump) SDL_PumpEvents();
+    // and once more to find none left, each time a round of system calls. Where only the
+    // joysticks are due, only they are read.
+    if (look == DisplayWait::Look::display) SDL_PumpEvents();
+    if (look == DisplayWait::Look::joysticks) SDL_JoystickUpdate();
     bool handled = false;
     SDL_Event event;
     while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {

@@ -68,9 +68,9 @@ class SdlBackend final : public Backend {
     void show_frames_while_waiting(int most_ms) override;
 
   private:
-    // One pass of the first thread; each returns whether an SDL event was handled. Without
-    // `pump`, only what SDL has queued already.
-    bool handle_pending_events(bool pump);
+    // One pass of the first thread; each returns whether an SDL event was handled. It
+    // reads what `look` says (see DisplayWait::wait), then takes what SDL has queued.
+    bool handle_pending_events(DisplayWait::Look look);
     void handle(const SDL_Event& event);
     void handle_window_event(const SDL_WindowEvent& event);
     void handle_key(const SDL_KeyboardEvent& event);
