@@ -51,8 +51,8 @@ Result draw(Surface& dest, const Drawing& drawing) {
     return Result::ok;
 }
 
-// A keyed fast blit that its rectangle's runs do not serve: rows too short for them, runs
-// not made yet, or runs that do not pay. (This and the other paths a sprite does not take
+// A keyed fast blit with rows long enough for its rectangle's runs that they do not serve:
+// runs not made yet, or runs that do not pay. (This and the other paths a sprite does not take
 // are out of line and take their rectangles by value: a rectangle whose address is taken
 // anywhere lives in memory, and the sprite path then waits on its stores and loads.)
 [[gnu::noinline]] void copy_keyed_unserved(const PixelView& dst, Point at, Surface& source,
@@ -94,9 +94,18 @@ __attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, 
             return Result::ok;
         }
         const KeyedBlock* key = source.keyed_block();
-        const SpriteRuns* sprite = key && sprite_rows_use_runs(from, bytes, source.size())
-                                       ? source.sprite_runs_for_keyed_blit(from)
-                                       : nullptr;
+        if (key && !sprite_rows_use_runs(from, bytes, source.size())) {
+            // Rows too short for any runs, every pixel tested: the kernel is called from
+            // here, the rectangle still in registers, rather than through
+            // copy_keyed_unserved, which takes it whole in a call of its own.
+            const PixelView& dst = dest.pixels();
+            const PixelView& src = source.pixels();
+            (*key)(dst.row(at.y) + at.x * bytes, dst.pitch, src.row(from.y) + from.x * bytes,
+                   src.pitch, from.width, from.height);
+            dest.note_written();
+            return Result::ok;
+        }
+        const SpriteRuns* sprite = key ? source.sprite_runs_for_keyed_blit(from) : nullptr;
         if (sprite) {
             const PixelView& dst = dest.pixels();
             const PixelView& src = source.pixels();
