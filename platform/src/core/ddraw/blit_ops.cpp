@@ -146,19 +146,6 @@ template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
     return show(wait, [&] { return draw(dest, drawing); });
 }
 
-// A fast blit of the whole source, the common case of a sprite drawn from a surface of its
-// own: its own function, so that no rectangle of the caller's is read and none is built in
-// memory. The checks are blit_fast's, in its order; the source's bounds lie inside it.
-[[gnu::noinline]] Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed,
-                                         bool wait) {
-    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
-    if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = source.bounds();
-    if (!inside({at.x, at.y, from.width, from.height}, dest.size())) return Result::invalid_rect;
-    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, true);
-    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
-}
-
 } // namespace
 
 Result blit(Surface& dest, const BlitRequest& request) {
@@ -192,12 +179,23 @@ Result blit(Surface& dest, const BlitRequest& request) {
     return draw(dest, drawing);
 }
 
-Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
-                 bool wait) {
-    if (!source_rect) return blit_fast_whole(dest, at, source, keyed, wait);
+// The whole source, the common case of a sprite drawn from a surface of its own: a
+// function of its own, so that no rectangle of the caller's is read and none is built in
+// memory. The checks are blit_fast_cut's, in its order; the source's bounds lie inside it.
+Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed, bool wait) {
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = *source_rect;
+    const Rect from = source.bounds();
+    if (!inside({at.x, at.y, from.width, from.height}, dest.size())) return Result::invalid_rect;
+    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, true);
+    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
+}
+
+Result blit_fast_cut(Surface& dest, Point at, Surface& source, const Rect& source_rect, bool keyed,
+                     bool wait) {
+    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
+    if (dest.clipper()) return Result::fast_blit_cannot_clip;
+    const Rect from = source_rect;
     if (!inside(from, source.size())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.size())) return Result::invalid_rect;
