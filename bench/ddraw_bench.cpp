@@ -640,11 +640,52 @@ class MedianCollector : public benchmark::ConsoleReporter {
 };
 
 // The per-blit fixed cost: a least-squares line through time per blit against pixels per
-// blit over the small sizes, whose intercept is what a blit costs besides its pixels.
+// blit over the small sizes, whose intercept is what a blit costs besides its pixels. A
+// line leaves the cost of each row in its intercept, since rows grow with the sizes too;
+// the second fit, over the same sizes, gives the rows a term of their own:
+// time = per blit + per row × rows + per pixel × pixels, by least squares.
+struct RowFit {
+    double per_blit = 0, per_row = 0, per_pixel = 0;
+};
+
+// The least-squares solution of the normal equations by Cramer's rule; false when the
+// sizes do not determine the three terms.
+bool fit_rows(const std::vector<double>& rows, const std::vector<double>& pixels,
+              const std::vector<double>& ns, RowFit& fit) {
+    if (ns.size() < 3) return false;
+    double a[3][3] = {}, b[3] = {};
+    for (std::size_t i = 0; i < ns.size(); ++i) {
+        const double x[3] = {1, rows[i], pixels[i]};
+        for (int r = 0; r < 3; ++r) {
+            b[r] += x[r] * ns[i];
+            for (int c = 0; c < 3; ++c)
+                a[r][c] += x[r] * x[c];
+        }
+    }
+    auto det = [](const double m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+               m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const double d = det(a);
+    if (d == 0) return false;
+    double terms[3];
+    for (int c = 0; c < 3; ++c) {
+        double m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int k = 0; k < 3; ++k)
+                m[r][k] = k == c ? b[r] : a[r][k];
+        terms[c] = det(m) / d;
+    }
+    fit = {terms[0], terms[1], terms[2]};
+    return true;
+}
+
 void print_fixed_cost() {
     for (From from : {From::sheet, From::alone})
         for (int bpp : {16, 32}) {
             double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+            std::vector<double> rows, pixels, ns;
             for (int size : {8, 16, 32, 64}) {
                 auto found =
                     medians.find(sweep_case(from, size) + "/" + std::to_string(bpp) + "/ours");
@@ -652,12 +693,18 @@ void print_fixed_cost() {
                 const double x = size * size,
                              y = found->second * 1000.0 / sweep_blits; // ns per blit
                 n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
+                rows.push_back(size), pixels.push_back(x), ns.push_back(y);
             }
             if (n < 2) continue;
             const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
-            std::printf("fixed cost per blit, %s, %2d bit: %6.1f ns (%.3f ns per pixel)\n",
-                        from == From::sheet ? "cut from a sheet " : "standalone surface", bpp,
-                        (sy - slope * sx) / n, slope);
+            const char* what = from == From::sheet ? "cut from a sheet " : "standalone surface";
+            std::printf("fixed cost per blit, %s, %2d bit: %6.1f ns (%.3f ns per pixel)\n", what,
+                        bpp, (sy - slope * sx) / n, slope);
+            RowFit fit;
+            if (fit_rows(rows, pixels, ns, fit))
+                std::printf("  with a term per row,  %s, %2d bit: %6.1f ns + %.2f ns per row "
+                            "(%.3f ns per pixel)\n",
+                            what, bpp, fit.per_blit, fit.per_row, fit.per_pixel);
         }
 }
 

@@ -103,5 +103,50 @@ TEST(SpriteRunCache, WholeRunsThatPayAreHandedApartUntilCleared) {
     }
 }
 
+// The runs of a whole surface with its pixels packed hold those pixels and one span with its
+// row per run, and nothing else counts against the cache's bound; a cut of the same surface,
+// copied from the surface's rows, holds its spans and a bound per row instead.
+TEST(SpriteRunCache, PackedWholeRunsHoldOnlyThePackedCopy) {
+    const struct {
+        const char* name;
+        PixelFormat format;
+        int run; // opaque pixels, then as many of key, across every row; 0: all key
+    } cases[] = {
+        {"16 bit", formats::rgb565, 12},
+        {"32 bit", formats::xrgb8888, 9},
+        {"all key", formats::rgb565, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Size size{50, 7};
+        SurfacePixels sheet = make(size, c.format);
+        paint_each(sheet.view(),
+                   [&](int x, int) { return c.run && (x / c.run) % 2 == 0 ? 0x1234u : 0xF81Fu; });
+        const SourceKey key = key_for(c.format);
+        std::size_t opaque = 0, runs = 0;
+        for (int x = 0; x < size.width; ++x) {
+            const bool in = c.run && (x / c.run) % 2 == 0;
+            opaque += in;
+            runs += in && x % c.run == 0;
+        }
+        const auto rows = static_cast<std::size_t>(size.height);
+        const auto bytes = static_cast<std::size_t>(c.format.bytes_per_pixel());
+        SpriteRunCache cache;
+        const Rect whole{0, 0, size.width, size.height}, cut{0, 0, size.width - 1, size.height};
+        for (const Rect& area : {whole, cut})
+            cache.find(sheet.view(), area, key);
+        const SpriteRuns* packed = cache.find(sheet.view(), whole, key);
+        const SpriteRuns* unpacked = cache.find(sheet.view(), cut, key);
+        ASSERT_NE(packed, nullptr);
+        ASSERT_NE(unpacked, nullptr);
+        ASSERT_TRUE(packed->has_packed_pixels());
+        EXPECT_FALSE(unpacked->has_packed_pixels());
+        EXPECT_EQ(packed->bytes(), rows * (opaque * bytes + runs * sizeof(RowSpan)));
+        // (The cut leaves out the last column, which starts no run.)
+        EXPECT_EQ(unpacked->bytes(),
+                  rows * runs * sizeof(ByteSpan) + (rows + 1) * sizeof(std::uint32_t));
+    }
+}
+
 } // namespace
 } // namespace kivo::ddraw

@@ -51,8 +51,8 @@ Result draw(Surface& dest, const Drawing& drawing) {
     return Result::ok;
 }
 
-// A keyed fast blit that its rectangle's runs do not serve: rows too short for them, runs
-// not made yet, or runs that do not pay. (This and the other paths a sprite does not take
+// A keyed fast blit with rows long enough for its rectangle's runs that they do not serve:
+// runs not made yet, or runs that do not pay. (This and the other paths a sprite does not take
 // are out of line and take their rectangles by value: a rectangle whose address is taken
 // anywhere lives in memory, and the sprite path then waits on its stores and loads.)
 [[gnu::noinline]] void copy_keyed_unserved(const PixelView& dst, Point at, Surface& source,
@@ -94,9 +94,18 @@ __attribute__((always_inline)) inline Result copy_fast(Surface& dest, Point at, 
             return Result::ok;
         }
         const KeyedBlock* key = source.keyed_block();
-        const SpriteRuns* sprite = key && sprite_rows_use_runs(from, bytes, source.size())
-                                       ? source.sprite_runs_for_keyed_blit(from)
-                                       : nullptr;
+        if (key && !sprite_rows_use_runs(from, bytes, source.size())) {
+            // Rows too short for any runs, every pixel tested: the kernel is called from
+            // here, the rectangle still in registers, rather than through
+            // copy_keyed_unserved, which takes it whole in a call of its own.
+            const PixelView& dst = dest.pixels();
+            const PixelView& src = source.pixels();
+            (*key)(dst.row(at.y) + at.x * bytes, dst.pitch, src.row(from.y) + from.x * bytes,
+                   src.pitch, from.width, from.height);
+            dest.note_written();
+            return Result::ok;
+        }
+        const SpriteRuns* sprite = key ? source.sprite_runs_for_keyed_blit(from) : nullptr;
         if (sprite) {
             const PixelView& dst = dest.pixels();
             const PixelView& src = source.pixels();
@@ -137,19 +146,6 @@ template <typename Drawer> Result show(bool wait, const Drawer& drawer) {
     return show(wait, [&] { return draw(dest, drawing); });
 }
 
-// A fast blit of the whole source, the common case of a sprite drawn from a surface of its
-// own: its own function, so that no rectangle of the caller's is read and none is built in
-// memory. The checks are blit_fast's, in its order; the source's bounds lie inside it.
-[[gnu::noinline]] Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed,
-                                         bool wait) {
-    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
-    if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = source.bounds();
-    if (!inside({at.x, at.y, from.width, from.height}, dest.size())) return Result::invalid_rect;
-    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, true);
-    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
-}
-
 } // namespace
 
 Result blit(Surface& dest, const BlitRequest& request) {
@@ -183,12 +179,23 @@ Result blit(Surface& dest, const BlitRequest& request) {
     return draw(dest, drawing);
 }
 
-Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
-                 bool wait) {
-    if (!source_rect) return blit_fast_whole(dest, at, source, keyed, wait);
+// The whole source, the common case of a sprite drawn from a surface of its own: a
+// function of its own, so that no rectangle of the caller's is read and none is built in
+// memory. The checks are blit_fast_cut's, in its order; the source's bounds lie inside it.
+Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed, bool wait) {
     if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
     if (dest.clipper()) return Result::fast_blit_cannot_clip;
-    const Rect from = *source_rect;
+    const Rect from = source.bounds();
+    if (!inside({at.x, at.y, from.width, from.height}, dest.size())) return Result::invalid_rect;
+    if (!is_primary(dest)) return copy_fast(dest, at, source, from, keyed, true);
+    return blit_fast_onto_primary(dest, at, source, from, keyed, wait);
+}
+
+Result blit_fast_cut(Surface& dest, Point at, Surface& source, const Rect& source_rect, bool keyed,
+                     bool wait) {
+    if (Result r = check_surfaces(dest, &source); r != Result::ok) return r;
+    if (dest.clipper()) return Result::fast_blit_cannot_clip;
+    const Rect from = source_rect;
     if (!inside(from, source.size())) return Result::invalid_rect;
     const Rect to{at.x, at.y, from.width, from.height};
     if (!inside(to, dest.size())) return Result::invalid_rect;

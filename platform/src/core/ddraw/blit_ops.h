@@ -33,7 +33,15 @@ Result blit(Surface& dest, const BlitRequest& request);
 // An unstretched copy to (x, y) of `source_rect` (none: the whole source); the whole copy
 // must fit in the destination. Refused onto a surface with a clipper, which a fast blit
 // does not honour. Paced as blit is.
-Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect, bool keyed,
-                 bool wait);
+// (The whole source and a cut of it are two functions, chosen inline: a call that only
+// chose between them would save and restore registers for nothing on every sprite.)
+Result blit_fast_whole(Surface& dest, Point at, Surface& source, bool keyed, bool wait);
+Result blit_fast_cut(Surface& dest, Point at, Surface& source, const Rect& source_rect, bool keyed,
+                     bool wait);
+inline Result blit_fast(Surface& dest, Point at, Surface& source, const Rect* source_rect,
+                        bool keyed, bool wait) {
+    return source_rect ? blit_fast_cut(dest, at, source, *source_rect, keyed, wait)
+                       : blit_fast_whole(dest, at, source, keyed, wait);
+}
 
 } // namespace kivo::ddraw

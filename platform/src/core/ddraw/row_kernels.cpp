@@ -471,10 +471,15 @@ KIVO_AVX2_INLINE void keyed_row_avx2(P* dst, const P* src, int count, P key, P m
     const __m256i k = splat_avx2(key), m = splat_avx2(mask);
     if (count < per) {
         const __m128i first = keyed_half_vector_avx2<P, Masked>(dst, src, m, k);
+        // (A row of exactly half a vector, a sprite of 8 pixels at 16 bits, is that one.)
+        if (count == half) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), first);
+            return;
+        }
         const __m128i second =
             keyed_half_vector_avx2<P, Masked>(dst + count - half, src + count - half, m, k);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), first);
-        if (count > half) _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count - half), second);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + count - half), second);
         return;
     }
     const bool overlaps = count % per != 0;

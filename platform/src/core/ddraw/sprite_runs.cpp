@@ -110,6 +110,9 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
             result.m_packed_count = static_cast<int>(result.m_packed_spans.size());
             result.m_copy_packed = row_kernels().copy_packed_spans;
             result.m_has_packed = true;
+            // The packed copy reads nothing else, and the cache's bound counts them.
+            result.m_spans = {};
+            result.m_row_bounds = {};
         }
     }
     return result;

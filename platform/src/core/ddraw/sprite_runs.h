@@ -40,11 +40,11 @@ class SpriteRuns {
     // testing every pixel; the blitter then tests pixels.
     bool pays() const { return m_pays; }
     // Row i of the area has the runs spans()[row_bounds()[i] .. row_bounds()[i + 1]), in
-    // bytes from the area's left edge; row_bounds() has area().height + 1 entries.
+    // bytes from the area's left edge; row_bounds() has area().height + 1 entries. Neither
+    // is kept beside packed pixels, which are copied from spans of their own.
     const ByteSpan* spans() const { return m_spans.data(); }
     const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
-    std::size_t span_count() const { return m_spans.size(); }
-    // The memory the runs hold: spans, row bounds and packed pixels.
+    // The memory the runs hold: spans and row bounds, or packed pixels and their spans.
     std::size_t bytes() const {
         return m_spans.size() * sizeof(ByteSpan) + m_row_bounds.size() * sizeof(std::uint32_t) +
                m_packed.size() + m_packed_spans.size() * sizeof(RowSpan);
