@@ -36,7 +36,7 @@ endforeach()
 # The pkg-config modules behind the installed targets, as prefix and module name: the
 # package looks each up again for its user. A new one in a link interface must be named
 # here, or the package would name a target its user does not have.
-set(kivo_pkg_modules FREETYPE freetype2 FONTCONFIG fontconfig SDL2 sdl2 X11 x11)
+set(kivo_pkg_modules FREETYPE freetype2 FONTCONFIG fontconfig SDL2 sdl2 X11 x11 XEXT xext)
 set(kivo_known_pkg "")
 set(kivo_pc_requires "")
 set(kivo_config_pkg "")

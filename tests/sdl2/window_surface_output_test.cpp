@@ -93,6 +93,7 @@ TEST_F(WindowSurfaceOutput, OffersNothingWhereTheRestOfThePictureIsNotThere) {
     EXPECT_FALSE(m_output->own_pixels(size, {2, 0, 40, 30})) << "a placement not drawn";
     EXPECT_FALSE(m_output->own_pixels({20, 15}, {0, 0, 20, 15}))
         << "a placement not drawn, though one to one";
+    EXPECT_FALSE(m_output->lendable_pixels(size, placement)) << "no X server to share memory with";
 
     // A resize replaces the surface: only a show that draws everything makes it usable.
     SDL_SetWindowSize(m_window, 50, 30);

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -98,6 +99,20 @@ struct PictureTarget {
 // has no image. `target` is called under those locks and must only hand out memory.
 std::optional<Rect> copy_window_image(std::uintptr_t window, Rect part,
                                       const std::function<PictureTarget(Size image)>& target);
+
+// Lends the window's image `memory` (the image's size and pixel format), which `owner`
+// keeps alive: the core copies the image there and draws there from then on, so the
+// display can show it with no copy of its own (show_lent_window_memory). The image leaves it
+// for memory of its own when it is next resized, and holds `owner` until then. False, with
+// nothing changed, when the window is gone or the memory does not fit the image.
+bool lend_window_memory(std::uintptr_t window, const PixelView& memory,
+                        std::shared_ptr<void> owner);
+// Calls `show` with the window's image held still (no writer runs meanwhile), when the
+// image is in the lent memory at `bits`; false, without calling it, when it is not (the
+// image was resized, or the window is gone). `show` must not call into the core but for
+// report_frames_shown.
+bool show_lent_window_memory(std::uintptr_t window, const std::uint8_t* bits,
+                             const std::function<void()>& show);
 
 // The core's conversion between pixel formats, for pictures the backend is handed (a
 // full-screen frame): `to` of `dest` from `source` at `from`, both inside their views.

@@ -1,9 +1,10 @@
 // The caption drag handed to an X11 window manager (see desktop_move.h).
 #include "backends/sdl2/desktop_move.h"
 
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "backends/sdl2/x11_window.h"
 
 namespace kivo::sdl2 {
 namespace {
@@ -11,19 +12,6 @@ namespace {
 constexpr long move_resize_move = 8; // the direction that moves the window
 constexpr long left_button = 1;
 constexpr long source_application = 1; // asked for by an ordinary program
-
-struct X11Window {
-    Display* display = nullptr;
-    Window window = 0;
-};
-
-X11Window x11_of(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
-        return {};
-    return {info.info.x11.display, info.info.x11.window};
-}
 
 // Whether the window manager says it offers the atom, in _NET_SUPPORTED on the root.
 bool window_manager_offers(Display* display, Atom wanted) {

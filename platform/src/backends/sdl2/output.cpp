@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backends/sdl2/scaling.h"
+#include "backends/sdl2/shared_image.h"
 
 namespace kivo::sdl2 {
 namespace {
@@ -144,6 +145,27 @@ class SurfaceOutput final : public Output {
         SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
     }
 
+    std::optional<Lendable> lendable_pixels(Size image, Rect placement) override {
+        if (m_no_shared_image || placement != Rect{0, 0, image.width, image.height} ||
+            size() != image)
+            return std::nullopt;
+        if (!m_shared || m_shared->size() != image) {
+            m_shared = SharedImage::create(m_window, image);
+            // The display either offers such memory or not, whatever the size.
+            m_no_shared_image = !m_shared;
+            if (!m_shared) return std::nullopt;
+        }
+        return Lendable{m_shared->pixels(), m_shared->memory()};
+    }
+
+    bool show_lent(Rect part, bool again) override {
+        if (!m_shared || size() != m_shared->size()) return false;
+        // The window surface no longer holds the picture: a show through it draws it whole.
+        m_surface = nullptr;
+        m_shared->put(again ? Rect{0, 0, m_shared->size().width, m_shared->size().height} : part);
+        return true;
+    }
+
   private:
     static bool stores_xrgb(const SDL_Surface& surface) {
         const Uint32 format = surface.format->format;
@@ -191,7 +213,9 @@ class SurfaceOutput final : public Output {
     SDL_Surface* m_surface = nullptr;
     Size m_surface_size;
     Rect m_placement;
-    std::vector<std::uint32_t> m_scratch; // surfaces in another format than XRGB
+    std::vector<std::uint32_t> m_scratch;  // surfaces in another format than XRGB
+    std::unique_ptr<SharedImage> m_shared; // lendable memory, once asked for
+    bool m_no_shared_image = false;
 };
 
 } // namespace

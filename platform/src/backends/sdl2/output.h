@@ -50,6 +50,26 @@ class Output {
     virtual void show_written(Rect part, Rect placement, bool again) {
         (void)part, (void)placement, (void)again;
     }
+
+    // Memory a window's image may live in, to be shown from where it is drawn with no copy
+    // at all: the display's own, for an image of `image` pixels shown one to one over the
+    // whole output. `owner` keeps it alive. None where the display has no such memory or
+    // the picture is placed otherwise; the same memory while the image's size holds.
+    struct Lendable {
+        PixelView pixels;
+        std::shared_ptr<void> owner;
+    };
+    virtual std::optional<Lendable> lendable_pixels(Size image, Rect placement) {
+        (void)image, (void)placement;
+        return std::nullopt;
+    }
+    // Shows `part` of the lendable memory, or all of it when `again` is set, and returns
+    // once the display has read it (the caller holds the memory still until then). False
+    // when the output does not show that memory one to one any more (it was resized).
+    virtual bool show_lent(Rect part, bool again) {
+        (void)part, (void)again;
+        return false;
+    }
 };
 
 // Whether the display draws with a GPU: an OpenGL context can be made and is not a

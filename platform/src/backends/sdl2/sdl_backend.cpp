@@ -486,20 +486,52 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
             backend_calls::report_mouse_move(m_full_screen->pointer_point());
     } else {
         std::vector<std::pair<ShownWindow*, NewPart>> to_show;
+        std::vector<ShownWindow*> lent;
         for (auto& [handle, window] : m_windows) {
+            if (window->lent_bits()) {
+                lent.push_back(window.get());
+                continue;
+            }
             const NewPart part = read_window_image(handle, *window);
             if (part.in_picture || part.written || m_needs_present)
                 to_show.emplace_back(window.get(), part);
         }
-        report();
+        // Lent images are shown while the core holds them, and the frames are reported in
+        // the first hold: the program's next frame then waits until this one has been read.
+        bool reported = false;
+        for (ShownWindow* window : lent) {
+            if (show_lent_image(*window, [&] {
+                    if (!reported) report();
+                    reported = true;
+                }))
+                continue;
+            // Drawn elsewhere now, or shown otherwise: copied whole, as a new picture.
+            window->stop_lending();
+            to_show.emplace_back(window, read_window_image(window->handle(), *window, true));
+        }
+        if (!reported) report();
         for (const auto& [window, part] : to_show) {
             if (part.written)
                 window->show_written(*part.written, m_needs_present);
             else
                 window->show(m_pictures[window->handle()].image, part.in_picture);
         }
+        // From the next refresh on, what can live in the display's memory is drawn there.
+        for (const auto& [window, part] : to_show)
+            window->lend_memory(m_pictures[window->handle()].image.size);
     }
     m_needs_present = false;
+}
+
+bool SdlBackend::show_lent_image(ShownWindow& window, const std::function<void()>& first) {
+    const Rect part = m_staged.take_changed_part(window.handle()).value_or(Rect{});
+    bool shown = false;
+    const bool held =
+        backend_calls::show_lent_window_memory(window.handle(), window.lent_bits(), [&] {
+            first();
+            shown = window.show_lent(part, m_needs_present);
+        });
+    return held && shown;
 }
 
 void SdlBackend::show_frames_while_waiting(int most_ms) {
@@ -515,10 +547,15 @@ void SdlBackend::show_frames_while_waiting(int most_ms) {
     show_pictures();
 }
 
-SdlBackend::NewPart SdlBackend::read_window_image(std::uintptr_t handle, ShownWindow& window) {
+SdlBackend::NewPart SdlBackend::read_window_image(std::uintptr_t handle, ShownWindow& window,
+                                                  bool anew) {
     WindowPicture& picture = m_pictures[handle];
     StagedImage& image = picture.image;
     std::optional<Rect> part = m_staged.take_changed_part(handle);
+    if (anew) {
+        image.size = {}; // a picture of a new size is copied whole
+        part = part.value_or(Rect{});
+    }
     const std::optional<PixelView> direct = window.own_pixels(image.size);
     // Through the picture, what went straight to the display before must be taken too.
     if (!direct && !picture.written_past.is_empty())

@@ -32,6 +32,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -94,8 +95,12 @@ class SdlBackend final : public Backend {
         bool in_picture = false;
         std::optional<Rect> written;
     };
-    // Copies the new part of a window's image where the window shows it from.
-    NewPart read_window_image(std::uintptr_t handle, ShownWindow& window);
+    // Copies the new part of a window's image where the window shows it from, or all of
+    // it `anew`.
+    NewPart read_window_image(std::uintptr_t handle, ShownWindow& window, bool anew = false);
+    // Shows the new part of an image in lent memory, calling `first` in the core's hold
+    // before; false when the image is not there any more or the window cannot show it.
+    bool show_lent_image(ShownWindow& window, const std::function<void()>& first);
     ShownWindow* shown(std::uintptr_t window);
     ShownWindow* shown_by_sdl_id(std::uint32_t id);
     SDL_HitTestResult hit_test(std::uintptr_t window, Point screen);

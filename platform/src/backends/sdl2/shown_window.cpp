@@ -119,6 +119,36 @@ void ShownWindow::show_written(Rect part, bool again) {
     m_output->show_written(part, window_placement(m_image_size, m_output->size()), again);
 }
 
+bool ShownWindow::lend_memory(Size image) {
+    if (m_lent || !m_output || image.width <= 0 || image.height <= 0 || image == m_lend_refused)
+        return false;
+    const auto lendable =
+        m_output->lendable_pixels(image, window_placement(image, m_output->size()));
+    if (!lendable) return false;
+    if (!backend_calls::lend_window_memory(m_handle, lendable->pixels, lendable->owner)) {
+        m_lend_refused = image; // not of the image's pixel format
+        return false;
+    }
+    m_lent = lendable->pixels.bits;
+    m_image_size = image;
+    m_lent_unshown = true;
+    return true;
+}
+
+bool ShownWindow::show_lent(Rect part, bool again) {
+    if (!m_lent) return false;
+    if (!m_visible || m_minimized) {
+        m_lent_unshown = true;
+        return true;
+    }
+    if (!m_output->show_lent(part, again || m_lent_unshown)) {
+        m_lent = nullptr;
+        return false;
+    }
+    m_lent_unshown = false;
+    return true;
+}
+
 Point ShownWindow::screen_point(Point point) const {
     int width = 0, height = 0;
     SDL_GetWindowSize(m_window, &width, &height);

@@ -75,6 +75,20 @@ class ShownWindow {
     // `again` is set (the window was uncovered).
     void show_written(Rect part, bool again);
 
+    // The display's memory lent to the core for the window's image, which is then shown
+    // from where it is drawn (see Output::lendable_pixels). lend_memory() offers it for an
+    // image of `image` pixels and says whether the core took it; lent_bits() is where it
+    // is while the core draws there, else null.
+    bool lend_memory(Size image);
+    const std::uint8_t* lent_bits() const { return m_lent; }
+    // The core drew elsewhere since (its image was resized): the picture goes through
+    // show() again.
+    void stop_lending() { m_lent = nullptr; }
+    // Shows `part` of the lent memory, or all of it when `again` is set; the core holds it
+    // still meanwhile. What a hidden window was given is shown once it is visible. False,
+    // and lending stops, when the window cannot show it one to one any more.
+    bool show_lent(Rect part, bool again);
+
     // The screen point under a pointer at `point` (window units).
     Point screen_point(Point point) const;
     Rect frame() const { return m_frame; }
@@ -92,6 +106,9 @@ class ShownWindow {
     Size m_image_size; // of the last picture shown
     Rect m_unshown;    // new in the picture and not shown yet (while hidden)
     Rect m_frame;      // the window manager's frame, screen coordinates
+    const std::uint8_t* m_lent = nullptr;
+    bool m_lent_unshown = false; // the lent memory is not shown whole yet
+    Size m_lend_refused;         // the image size the core took no lent memory for
     bool m_visible = false;
     bool m_minimized = false;
     std::optional<std::chrono::steady_clock::time_point> m_minimize_asked;

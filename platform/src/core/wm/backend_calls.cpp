@@ -136,6 +136,33 @@ std::optional<Rect> copy_window_image(std::uintptr_t window, Rect part,
     return copied;
 }
 
+namespace {
+
+std::shared_ptr<wm::WindowImage> image_of(std::uintptr_t window) {
+    std::lock_guard lock(wm::state().mutex);
+    auto found = wm::find_window(window);
+    return found ? found->image : nullptr;
+}
+
+} // namespace
+
+bool lend_window_memory(std::uintptr_t window, const PixelView& memory,
+                        std::shared_ptr<void> owner) {
+    const auto image = image_of(window);
+    return image && image->move_into(memory, std::move(owner));
+}
+
+bool show_lent_window_memory(std::uintptr_t window, const std::uint8_t* bits,
+                             const std::function<void()>& show) {
+    // The image alone is held, not the window manager: a show waits for the display.
+    const auto image = image_of(window);
+    if (!image) return false;
+    const wm::ImagePixels held(*image);
+    if (!held.buffer()->lent || held.view().bits != bits) return false;
+    show();
+    return true;
+}
+
 void convert_pixels(const PixelView& source, Point from, const PixelView& dest, Rect to) {
     kivo::convert_pixels(source, from, dest, to);
 }

@@ -28,6 +28,23 @@ void WindowImage::resize(Size size) {
     m_buffer = std::move(buffer);
 }
 
+bool WindowImage::move_into(const PixelView& memory, std::shared_ptr<void> owner) {
+    std::lock_guard lock(m_pixels);
+    const PixelView& now = m_buffer->view;
+    const auto row_bytes = static_cast<std::ptrdiff_t>(now.width) * now.format.bytes_per_pixel();
+    if (!memory.bits || memory.width != now.width || memory.height != now.height ||
+        !(memory.format == now.format) || memory.pitch < row_bytes)
+        return false;
+    if (memory.bits == now.bits) return true;
+    for (int y = 0; y < now.height; ++y)
+        std::memcpy(memory.row(y), now.row(y), static_cast<std::size_t>(row_bytes));
+    auto buffer = std::make_shared<Buffer>();
+    buffer->view = memory;
+    buffer->lent = std::move(owner);
+    m_buffer = std::move(buffer);
+    return true;
+}
+
 namespace {
 
 // The target of a window's device context. It keeps the buffer it handed out last, so the

@@ -7,12 +7,17 @@
 // context made before keeps the memory it last drew into until its next drawing call, so
 // drawing on one thread while another resizes never touches freed memory.
 //
+// The backend may lend the image memory of the display's own (move_into), where the display
+// reads what is drawn with no copy of its own; the image keeps that memory alive and draws
+// there until its next resize gives it memory of its own again.
+//
 // The window's thread paints the image while another thread may blit onto it, so the
 // image has one pixel mutex: every writer holds it for the whole of its write (a drawing
 // call on a context, a blit, a repaint of the frame), a reader that needs a whole picture
 // holds it while it copies, and a resize takes it before it replaces the memory. Lock
 // order: the window manager's lock, then an image's pixel mutex. Nothing that calls a
-// window procedure or the backend runs while the pixel mutex is held.
+// window procedure or the backend runs while the pixel mutex is held, but the backend's show
+// of lent memory (backend_calls::show_lent_window_memory), which only waits for the display.
 #pragma once
 
 #include <functional>
@@ -36,9 +41,14 @@ class WindowImage {
     void resize(Size size);
 
     struct Buffer {
-        std::vector<std::uint8_t> bytes;
+        std::vector<std::uint8_t> bytes; // the image's own memory; empty in lent memory
         PixelView view;
+        std::shared_ptr<void> lent; // keeps memory lent by the backend alive
     };
+    // Moves the pixels into `memory`, which `owner` keeps alive, copying what the image
+    // holds. False, with nothing changed, when the memory is not of the image's size and
+    // format. Memory the image is in already is taken as it is.
+    bool move_into(const PixelView& memory, std::shared_ptr<void> owner);
     std::uintptr_t window() const { return m_window; }
 
     // Guards the pixels and which memory holds them; ImagePixels holds it.
