@@ -17,9 +17,14 @@
 #include "x_fixture.h"
 
 // SDL opens the session bus beside the display, and the bus library keeps an allocation
-// to the process's end (as lsan_suppressions.txt says for the programs).
+// to the process's end (as lsan_suppressions.txt says for the programs); the output's probe
+// for a GPU loads the display's OpenGL driver, which keeps one past its unloading.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n";
+    return "leak:libdbus-1.so\nleak:libGLX_mesa.so\n";
+}
+// The driver is built without frame pointers: only the slow unwinder finds it in the stack.
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
 }
 
 namespace {

@@ -66,8 +66,8 @@ class LentImage : public ::testing::Test {
     }
     bool shows(const Lent& lent) {
         bool called = false;
-        const bool held = kivo::backend_calls::show_lent_window_memory(
-            handle(), lent.view.bits, [&] { called = true; });
+        const bool held = kivo::backend_calls::show_lent_window_memory(handle(), lent.view.bits,
+                                                                       [&] { called = true; });
         EXPECT_EQ(held, called);
         return held;
     }
@@ -95,8 +95,8 @@ TEST_F(LentImage, TakesOnlyMemoryOfItsSizeAndFormat) {
         EXPECT_EQ(refused.memory.bytes.use_count(), 1) << refused.what << ": not kept";
     }
     EXPECT_EQ(read(5, 6), RGB(10, 20, 30)) << "the image is where it was";
-    EXPECT_FALSE(kivo::backend_calls::lend_window_memory(0x7777, lent_memory(100, 70, m_format).view,
-                                                         nullptr))
+    EXPECT_FALSE(kivo::backend_calls::lend_window_memory(
+        0x7777, lent_memory(100, 70, m_format).view, nullptr))
         << "no such window";
 }
 

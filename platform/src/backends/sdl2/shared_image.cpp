@@ -58,10 +58,9 @@ std::unique_ptr<SharedImage> SharedImage::create(SDL_Window* sdl_window, Size si
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(window.display, window.window, &attributes)) return nullptr;
     XShmSegmentInfo segment{};
-    XImage* image =
-        XShmCreateImage(window.display, attributes.visual, static_cast<unsigned>(attributes.depth),
-                        ZPixmap, nullptr, &segment, static_cast<unsigned>(size.width),
-                        static_cast<unsigned>(size.height));
+    XImage* image = XShmCreateImage(
+        window.display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+        nullptr, &segment, static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
     if (!image) return nullptr;
     const std::optional<PixelFormat> format = format_of(*image);
     const auto bytes =
@@ -95,9 +94,10 @@ std::unique_ptr<SharedImage> SharedImage::create(SDL_Window* sdl_window, Size si
 SharedImage::SharedImage(X11Window window, XImage* image, const XShmSegmentInfo& segment,
                          std::shared_ptr<void> memory, PixelFormat format)
     : m_window(window), m_image(image), m_segment(segment),
-      m_gc(XCreateGC(window.display, window.window, 0, nullptr)), m_memory(std::move(memory)),
-      m_pixels{static_cast<std::uint8_t*>(m_memory.get()), image->width, image->height,
-               image->bytes_per_line, format} {
+      m_gc(XCreateGC(window.display, window.window, 0, nullptr)),
+      m_memory(std::move(memory)), m_pixels{static_cast<std::uint8_t*>(m_memory.get()),
+                                            image->width, image->height, image->bytes_per_line,
+                                            format} {
     // The image names its segment for every put: this copy, not the one it was made with.
     m_image->obdata = reinterpret_cast<char*>(&m_segment);
 }
@@ -112,9 +112,8 @@ SharedImage::~SharedImage() {
 void SharedImage::put(Rect part) {
     part = part.intersected({0, 0, m_pixels.width, m_pixels.height});
     if (part.is_empty()) return;
-    XShmPutImage(m_window.display, m_window.window, m_gc, m_image, part.x, part.y, part.x,
-                 part.y, static_cast<unsigned>(part.width), static_cast<unsigned>(part.height),
-                 False);
+    XShmPutImage(m_window.display, m_window.window, m_gc, m_image, part.x, part.y, part.x, part.y,
+                 static_cast<unsigned>(part.width), static_cast<unsigned>(part.height), False);
     XSync(m_window.display, False);
 }
 
