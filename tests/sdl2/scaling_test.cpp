@@ -48,30 +48,49 @@ std::uint32_t xrgb_of_565(std::uint32_t v) {
 }
 
 // What changed in row y of an image `width` pixels wide, for the cases drawn by rows: by
-// turns nothing, a span from an odd column, one to the row's end, and a single pixel.
-RowSpan changed_span(int y, int width) {
+// turns nothing, a span from an odd column, one to the row's end, and a single pixel; with
+// a second span a row, also by turns nothing, a span near the end and one that meets the
+// first.
+std::vector<RowSpan> changed_spans(int y, int width, int spans_per_row) {
+    std::vector<RowSpan> spans;
     switch (y % 4) {
     case 0:
-        return {};
+        spans.push_back({});
+        break;
     case 1:
-        return {1, width / 2 + 1};
+        spans.push_back({1, width / 2 + 1});
+        break;
     case 2:
-        return {width / 3, width};
+        spans.push_back({width / 3, width});
+        break;
     default:
-        return {2, 3};
+        spans.push_back({2, 3});
     }
+    if (spans_per_row == 2) {
+        switch (y % 3) {
+        case 0:
+            spans.push_back({});
+            break;
+        case 1:
+            spans.push_back({width - 4, width - 1});
+            break;
+        default:
+            spans.push_back({3, 6});
+        }
+    }
+    return spans;
 }
 
 // Every case for an XRGB image and for an RGB565 one, whose rows are converted on the way.
-// A case drawn by rows covers only what changed_span says changed within the part.
+// A case drawn by rows covers only what changed_spans says changed within the part.
 TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
     struct Case {
         const char* name;
         Size image;
         Rect part, placement;
         Size target;
-        int pitch_padding; // extra bytes per row
-        bool by_rows = false;
+        int pitch_padding;     // extra bytes per row
+        int spans_per_row = 0; // drawn by rows: how many changed spans each row has
     };
     const Case cases[] = {
         {"unscaled part", {40, 30}, {5, 7, 10, 9}, {0, 0, 40, 30}, {40, 30}, 0},
@@ -93,30 +112,54 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
         {"two and a quarter, a part", {64, 48}, {10, 20, 7, 3}, {28, 0, 144, 108}, {200, 108}, 0},
         {"three, rows repeated", {10, 10}, {2, 2, 5, 5}, {0, 0, 30, 30}, {30, 30}, 0},
         {"placement past the target", {20, 20}, {0, 0, 20, 20}, {10, 10, 40, 40}, {30, 30}, 0},
-        {"by rows, unscaled", {40, 30}, {0, 0, 40, 30}, {0, 0, 40, 30}, {40, 30}, 0, true},
-        {"by rows, doubled", {40, 30}, {0, 0, 40, 30}, {0, 0, 80, 60}, {80, 64}, 0, true},
-        {"by rows, doubled, a part", {40, 30}, {3, 5, 9, 7}, {0, 0, 80, 60}, {80, 60}, 0, true},
+        {"by rows, unscaled", {40, 30}, {0, 0, 40, 30}, {0, 0, 40, 30}, {40, 30}, 0, 1},
+        {"by rows, doubled", {40, 30}, {0, 0, 40, 30}, {0, 0, 80, 60}, {80, 64}, 0, 1},
+        {"by rows, doubled, a part", {40, 30}, {3, 5, 9, 7}, {0, 0, 80, 60}, {80, 60}, 0, 1},
         {"by rows, doubled at an odd column",
          {16, 8},
          {0, 0, 16, 8},
          {3, 1, 32, 16},
          {40, 20},
          0,
-         true},
+         1},
         {"by rows, two and a quarter",
          {64, 48},
          {0, 0, 64, 48},
          {28, 0, 144, 108},
          {200, 108},
          0,
-         true},
-        {"by rows, three, rows repeated",
+         1},
+        {"by rows, three, rows repeated", {10, 10}, {2, 2, 5, 5}, {0, 0, 30, 30}, {30, 30}, 0, 1},
+        {"two spans a row, unscaled", {40, 30}, {0, 0, 40, 30}, {0, 0, 40, 30}, {40, 30}, 0, 2},
+        {"two spans a row, doubled", {40, 30}, {0, 0, 40, 30}, {0, 0, 80, 60}, {80, 64}, 0, 2},
+        {"two spans a row, doubled, a part",
+         {40, 30},
+         {3, 5, 9, 7},
+         {0, 0, 80, 60},
+         {80, 60},
+         0,
+         2},
+        {"two spans a row, doubled at an odd column",
+         {16, 8},
+         {0, 0, 16, 8},
+         {3, 1, 32, 16},
+         {40, 20},
+         0,
+         2},
+        {"two spans a row, two and a quarter",
+         {64, 48},
+         {0, 0, 64, 48},
+         {28, 0, 144, 108},
+         {200, 108},
+         0,
+         2},
+        {"two spans a row, three, rows repeated",
          {10, 10},
-         {2, 2, 5, 5},
+         {0, 0, 10, 10},
          {0, 0, 30, 30},
          {30, 30},
          0,
-         true},
+         2},
     };
     for (const bool rgb565 : {false, true})
         for (const Case& c : cases) {
@@ -136,9 +179,9 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
                 for (int x = 0; x < c.target.width; ++x)
                     std::memcpy(base + y * pitch + x * 4, &untouched, 4);
             std::vector<RowSpan> rows;
-            if (c.by_rows)
-                for (int y = 0; y < c.image.height; ++y)
-                    rows.push_back(changed_span(y, c.image.width));
+            for (int y = 0; c.spans_per_row > 0 && y < c.image.height; ++y)
+                for (const RowSpan span : changed_spans(y, c.image.width, c.spans_per_row))
+                    rows.push_back(span);
             const Rect drawn =
                 draw_scaled(view, c.part, c.placement, {base, pitch, c.target}, rows);
 
@@ -154,9 +197,10 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
                                   y < covered.bottom();
                     const int sx = (x - c.placement.x) * c.image.width / c.placement.width;
                     const int sy = (y - c.placement.y) * c.image.height / c.placement.height;
-                    if (inside && c.by_rows) {
-                        const RowSpan span = changed_span(sy, c.image.width);
-                        inside = sx >= span.left && sx < span.right;
+                    if (inside && c.spans_per_row > 0) {
+                        inside = false;
+                        for (const RowSpan span : changed_spans(sy, c.image.width, c.spans_per_row))
+                            inside = inside || (sx >= span.left && sx < span.right);
                     }
                     std::uint32_t expected = untouched;
                     if (inside) {

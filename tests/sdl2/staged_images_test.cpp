@@ -123,14 +123,15 @@ TEST(StagedImages, FullScreenFramesAreCopiedAtOnceAndLeavingEndsThem) {
 // row's span that changed since the last one shown, and after that only newer changes.
 TEST(StagedImages, RowsChangedSinceTheLastFrameShownAddUp) {
     StagedImages staged;
-    Image565 frame(8, 4, 0x001F);
+    // Rows of 24 pixels: one block, three steps of 8 pixels.
+    Image565 frame(24, 4, 0x001F);
     staged.full_screen_frame(frame.view);
     staged.show_full_screen_frame(false, [](const PixelView&, Rect, std::span<const RowSpan>) {});
-    auto set = [&](int x, int y) { frame.pixels[static_cast<std::size_t>(y * 8 + x)] = 0xF800; };
+    auto set = [&](int x, int y) { frame.pixels[static_cast<std::size_t>(y * 24 + x)] = 0xF800; };
     set(1, 1);
     staged.full_screen_frame(frame.view);
-    set(6, 1);
-    set(3, 2);
+    set(17, 1);
+    set(10, 2);
     staged.full_screen_frame(frame.view);
     auto spans_shown = [&] {
         std::vector<std::pair<int, int>> spans;
@@ -142,10 +143,10 @@ TEST(StagedImages, RowsChangedSinceTheLastFrameShownAddUp) {
             }));
         return spans;
     };
-    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {1, 7}, {3, 4}, {0, 0}}));
+    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 24}, {8, 16}, {0, 0}}));
     set(0, 3);
     staged.full_screen_frame(frame.view);
-    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}, {0, 1}}));
+    EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}, {0, 8}}));
 }
 
 // Frames whose format the outputs do not show as it is are converted to 32 bits whole, with
@@ -177,9 +178,9 @@ TEST(StagedImages, FullScreenFramesInOtherFormatsAreConvertedWhole) {
         }));
 }
 
-// A frame is kept by what changed since the last one: only the differing pixels of each
-// row are copied, the part returned holds exactly them, and each row's record of changes
-// holds that row's.
+// A frame is kept by what changed since the last one: only the steps of 8 pixels that
+// differ are copied, the part returned holds exactly them, and the record of changes of
+// each block of a row holds that block's.
 TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
     struct Case {
         const char* what;
@@ -191,13 +192,17 @@ TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
     const std::vector<Case> cases = {
         {"nothing changed", 9, {}, {}},
         {"nothing changed, long rows", 40, {}, {}},
-        {"one pixel", 9, {{3, 1}}, {3, 1, 1, 1}},
+        {"one pixel", 9, {{3, 1}}, {0, 1, 8, 1}},
         {"first and last pixel of a row", 9, {{0, 2}, {8, 2}}, {0, 2, 9, 1}},
         {"the last pixel of the last row", 9, {{8, 4}}, {8, 4, 1, 1}},
-        {"two rows far apart", 9, {{5, 0}, {1, 4}}, {1, 0, 5, 5}},
-        {"the middle of a long row", 40, {{20, 2}}, {20, 2, 1, 1}},
-        {"both ends of steps in a long row", 40, {{7, 3}, {8, 3}, {31, 3}}, {7, 3, 25, 1}},
+        {"two rows far apart", 9, {{5, 0}, {1, 4}}, {0, 0, 8, 5}},
+        {"the middle of a long row", 40, {{20, 2}}, {16, 2, 8, 1}},
+        {"both ends of steps in a long row", 40, {{7, 3}, {8, 3}, {31, 3}}, {0, 3, 32, 1}},
         {"first and last pixel of a long row", 40, {{0, 0}, {39, 0}}, {0, 0, 40, 1}},
+        // Rows of 150 pixels are three blocks (64, 64 and 22 pixels), each kept apart.
+        {"the first and last block of a row", 150, {{10, 1}, {12, 1}, {140, 1}}, {8, 1, 136, 1}},
+        {"both sides of a block's edge", 150, {{63, 2}, {64, 2}}, {56, 2, 16, 1}},
+        {"every block's last pixel", 150, {{63, 0}, {127, 0}, {149, 0}}, {56, 0, 94, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -205,29 +210,36 @@ TEST(KeepChangedPixels, CopiesOnlyWhatDiffersFromTheLastFrame) {
         Image565 frame(c.width, 5, 0x001F);
         ASSERT_EQ(keep_changed_pixels(kept, frame.view), (Rect{0, 0, c.width, 5}))
             << "a first frame is taken whole";
-        ASSERT_EQ(kept.changed_rows.size(), 5u);
-        for (const RowSpan& span : kept.changed_rows) {
-            EXPECT_EQ(span.left, 0);
-            EXPECT_EQ(span.right, c.width) << "every row of a first frame is new";
+        const auto blocks = static_cast<std::size_t>(changed_blocks(c.width));
+        ASSERT_EQ(kept.changed_rows.size(), 5 * blocks);
+        for (std::size_t i = 0; i < kept.changed_rows.size(); ++i) {
+            const int block = static_cast<int>(i % blocks);
+            EXPECT_EQ(kept.changed_rows[i].left, block * 64);
+            EXPECT_EQ(kept.changed_rows[i].right, std::min(c.width, block * 64 + 64))
+                << "every block of a first frame is new";
         }
         kept.clear_changes();
-        std::vector<RowSpan> expected(5);
+        std::vector<RowSpan> expected(5 * blocks);
         for (auto [x, y] : c.changed) {
             frame.pixels[static_cast<std::size_t>(y * c.width + x)] = 0x07E0;
-            RowSpan& span = expected[static_cast<std::size_t>(y)];
+            RowSpan& span =
+                expected[static_cast<std::size_t>(y) * blocks + static_cast<std::size_t>(x / 64)];
+            const RowSpan step{x / 8 * 8, std::min({c.width, x / 64 * 64 + 64, x / 8 * 8 + 8})};
             span = span.left < span.right
-                       ? RowSpan{std::min(span.left, x), std::max(span.right, x + 1)}
-                       : RowSpan{x, x + 1};
+                       ? RowSpan{std::min(span.left, step.left), std::max(span.right, step.right)}
+                       : step;
         }
         EXPECT_EQ(keep_changed_pixels(kept, frame.view), c.part);
-        for (int y = 0; y < 5; ++y) {
-            const RowSpan seen = kept.changed_rows[static_cast<std::size_t>(y)];
-            const RowSpan want = expected[static_cast<std::size_t>(y)];
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            const RowSpan seen = kept.changed_rows[i];
+            const RowSpan want = expected[i];
             if (want.left == want.right) {
-                EXPECT_GE(seen.left, seen.right) << "row " << y << " did not change";
+                EXPECT_GE(seen.left, seen.right)
+                    << "row " << i / blocks << ", block " << i % blocks << " did not change";
             } else {
-                EXPECT_EQ(seen.left, want.left) << "row " << y;
-                EXPECT_EQ(seen.right, want.right) << "row " << y;
+                EXPECT_EQ(seen.left, want.left) << "row " << i / blocks << ", block " << i % blocks;
+                EXPECT_EQ(seen.right, want.right)
+                    << "row " << i / blocks << ", block " << i % blocks;
             }
         }
         EXPECT_EQ(std::memcmp(kept.bytes.data(), frame.pixels.data(), kept.bytes.size()), 0)

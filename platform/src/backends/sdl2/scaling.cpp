@@ -109,12 +109,14 @@ void double_rgb565_pixels(const std::uint16_t* from, std::uint32_t* first, std::
 // The first output pixel at or after image pixel `at` along one side: the least d with
 // d × image / shown ≥ at, that is ceil(at × shown / image).
 int first_output(int at, int image, int shown) {
+    if (shown == 2 * image) return 2 * at; // a full-screen frame's, for every changed span
     const std::int64_t scaled = std::int64_t{at} * shown;
     return static_cast<int>((scaled + image - 1) / image);
 }
 
 // The image pixel sampled by output pixel `d` (counted from the placement's edge).
 int sample(int d, int image, int shown) {
+    if (shown == 2 * image) return d / 2;
     return static_cast<int>(std::int64_t{d} * image / shown);
 }
 
@@ -149,12 +151,8 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
             columns[static_cast<std::size_t>(i)] =
                 sample(out.x + i - placement.x, image.width, placement.width);
     }
-    // The output columns a row of the image is drawn into: the part's, or as far as the
-    // row changed within it.
-    const bool by_rows = changed_rows.size() == static_cast<std::size_t>(image.height);
-    auto output_columns = [&](int source_y) {
-        if (!by_rows) return std::pair{out.x, out.right()};
-        const RowSpan span = changed_rows[static_cast<std::size_t>(source_y)];
+    // The output columns a span of an image row is drawn into, within the part.
+    auto output_columns = [&](RowSpan span) {
         const int left = std::max(out.x, placement.x + first_output(std::max(span.left, 0),
                                                                     image.width, placement.width));
         const int right =
@@ -167,7 +165,16 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
         return std::pair{sample(left - placement.x, image.width, placement.width),
                          sample(right - 1 - placement.x, image.width, placement.width) + 1};
     };
-    const auto part_columns = sampled_columns(out.x, out.right());
+    // What of each image row is drawn: the part, or the row's own changed spans.
+    const std::size_t rows = static_cast<std::size_t>(image.height);
+    const std::size_t spans_per_row =
+        !changed_rows.empty() && changed_rows.size() % rows == 0 ? changed_rows.size() / rows : 0;
+    const RowSpan whole_part{part.x, part.right()};
+    auto row_spans = [&](int source_y) {
+        if (spans_per_row == 0) return std::span<const RowSpan>(&whole_part, 1);
+        return changed_rows.subspan(static_cast<std::size_t>(source_y) * spans_per_row,
+                                    spans_per_row);
+    };
     // Rows in another format are converted, as far as the row is drawn, into a row of the
     // image's width, so that they are read as XRGB rows are; doubled RGB565 rows are
     // converted while they are doubled.
@@ -182,32 +189,26 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
                                       {first_column, 0, end_column - first_column, 1});
         return static_cast<const std::uint32_t*>(converted.data());
     };
-    int previous = -1; // the image row the output row above was drawn from
-    for (int y = out.y; y < out.bottom(); ++y) {
-        const int source_y = sample(y - placement.y, image.height, placement.height);
-        const auto [left, right] = output_columns(source_y);
-        if (left == right) continue; // the rows that sample it are all skipped alike
+    // Draws output columns [left, right) of output row y from image row source_y, and of
+    // the row below as well when `below_too`: a repeat of the row above when `repeat`.
+    auto draw_span = [&](int y, int source_y, int left, int right, bool repeat, bool below_too) {
         const auto row_bytes = static_cast<std::size_t>(right - left) * 4;
         auto* row = reinterpret_cast<std::uint32_t*>(target.pixels +
                                                      static_cast<std::ptrdiff_t>(y) * target.pitch +
                                                      static_cast<std::ptrdiff_t>(left) * 4);
-        if (source_y == previous) {
+        auto* below =
+            reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) + target.pitch);
+        if (repeat) {
             // An enlarged row repeats the row above it.
             fence_streamed_rows();
             std::memcpy(row, reinterpret_cast<const std::uint8_t*>(row) - target.pitch, row_bytes);
-            continue;
+            return;
         }
-        previous = source_y;
-        const auto [first_column, end_column] =
-            by_rows ? sampled_columns(left, right) : part_columns;
-        // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column.
+        const auto [first_column, end_column] = sampled_columns(left, right);
+        // Twice the width (a 640 × 480 frame on a 1280-pixel screen), from an even column:
+        // each pixel twice, into the row below as well when that samples the same row.
         if (doubled_width && (left - placement.x) % 2 == 0) {
-            // Each pixel twice, and into the row below as well when that samples the same row.
-            const bool next_too = y + 1 < out.bottom() && sample(y + 1 - placement.y, image.height,
-                                                                 placement.height) == source_y;
-            auto* below = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(row) +
-                                                           target.pitch);
-            auto* second = next_too ? below : row;
+            auto* second = below_too ? below : row;
             if (image.format == formats::rgb565) {
                 double_rgb565_pixels(reinterpret_cast<const std::uint16_t*>(image.row(source_y)) +
                                          first_column,
@@ -216,8 +217,7 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
                 double_pixels(xrgb_row(source_y, first_column, end_column) + first_column, row,
                               second, right - left);
             }
-            if (next_too) ++y;
-            continue;
+            return;
         }
         const std::uint32_t* source = xrgb_row(source_y, first_column, end_column);
         if (unscaled_rows) {
@@ -228,6 +228,61 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
                     source[doubled_width ? (x - placement.x) / 2
                                          : columns[static_cast<std::size_t>(x - out.x)]];
         }
+        if (below_too) {
+            fence_streamed_rows();
+            std::memcpy(below, row, row_bytes);
+        }
+    };
+    // Changed spans are short and scattered, so the processor does not see them coming:
+    // the spans a few image rows on are asked for while this row is drawn (the frame was
+    // written on another core, so each span's first read would wait on it).
+    constexpr int rows_ahead = 3;
+    auto prefetch_spans = [&](int source_y) {
+#if defined(__x86_64__)
+        if (spans_per_row == 0 || source_y >= image.height) return;
+        const int bytes = image.format.bytes_per_pixel();
+        const std::uint8_t* row = image.row(source_y);
+        for (const RowSpan span : row_spans(source_y)) {
+            if (span.left >= span.right) continue;
+            _mm_prefetch(reinterpret_cast<const char*>(row + span.left * bytes), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row + span.right * bytes - 1), _MM_HINT_T0);
+        }
+#else
+        (void)source_y;
+#endif
+    };
+    int previous = -1; // the image row the output row above was drawn from
+    for (int y = out.y; y < out.bottom(); ++y) {
+        const int source_y = sample(y - placement.y, image.height, placement.height);
+        const bool repeat = source_y == previous;
+        if (!repeat) prefetch_spans(source_y + rows_ahead);
+        // Doubled rows are drawn two at a time.
+        const bool below_too =
+            !repeat && doubled_width && y + 1 < out.bottom() &&
+            sample(y + 1 - placement.y, image.height, placement.height) == source_y;
+        // Spans that meet (the blocks of a row changed all along) are drawn as one.
+        bool drawn = false;
+        int pending_left = 0, pending_right = 0;
+        for (const RowSpan span : row_spans(source_y)) {
+            const auto [left, right] = output_columns(span);
+            if (left == right) continue;
+            if (pending_left < pending_right && left <= pending_right && right >= pending_left) {
+                pending_left = std::min(pending_left, left);
+                pending_right = std::max(pending_right, right);
+                continue;
+            }
+            if (pending_left < pending_right)
+                draw_span(y, source_y, pending_left, pending_right, repeat, below_too);
+            pending_left = left;
+            pending_right = right;
+            drawn = true;
+        }
+        if (pending_left < pending_right)
+            draw_span(y, source_y, pending_left, pending_right, repeat, below_too);
+        // The rows that sample an undrawn row are all skipped alike.
+        if (!drawn) continue;
+        previous = source_y;
+        if (below_too) ++y;
     }
     // The streamed rows reach memory before the display is told to read them.
     fence_streamed_rows();

@@ -22,17 +22,18 @@ struct XrgbTarget {
 // `placement` (output pixels).
 Rect scaled_part(Size image, Rect part, Rect placement);
 
-// The columns [left, right) in which one row of an image changed; left ≥ right: none.
+// The columns [left, right) in which a row of an image changed; left ≥ right: none.
 struct RowSpan {
     int left = 0;
     int right = 0;
 };
 
 // Draws `part` of the image, shown at `placement`, into the target (what lies outside it
-// is left alone); returns the output pixels the part covers. Where `changed_rows` holds a
-// span for every image row, each row is drawn only as far as it changed within the part,
-// and a row that changed nowhere not at all: a frame whose changes are spread over it
-// (stars across the screen) costs its changed spans, not its bounding rectangle.
+// is left alone); returns the output pixels the part covers. Where `changed_rows` holds
+// the same number of spans for every image row (row y's from y × that number on), each
+// row is drawn only in its spans within the part, and a row that changed nowhere not at
+// all: a frame whose changes are spread over it (stars across the screen) costs its
+// changed spans, not its bounding rectangle.
 Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target,
                  std::span<const RowSpan> changed_rows = {});
 

@@ -105,6 +105,11 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
     if (!frame.bits || frame.width <= 0 || frame.height <= 0) return {};
     const auto bytes_per_pixel = static_cast<std::size_t>(frame.format.bytes_per_pixel());
     const std::size_t row_bytes = static_cast<std::size_t>(frame.width) * bytes_per_pixel;
+    const int blocks = changed_blocks(frame.width);
+    auto block_edges = [&](int block) {
+        return std::pair{block * changed_block_width,
+                         std::min(frame.width, (block + 1) * changed_block_width)};
+    };
     const Rect whole{0, 0, frame.width, frame.height};
     if (kept.width != frame.width || kept.height != frame.height || kept.format != frame.format) {
         kept.width = frame.width;
@@ -114,25 +119,46 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
         for (int y = 0; y < frame.height; ++y)
             std::memcpy(kept.bytes.data() + row_bytes * static_cast<std::size_t>(y), frame.row(y),
                         row_bytes);
-        kept.changed_rows.assign(static_cast<std::size_t>(frame.height), {0, frame.width});
+        kept.changed_rows.resize(static_cast<std::size_t>(frame.height) *
+                                 static_cast<std::size_t>(blocks));
+        for (std::size_t i = 0; i < kept.changed_rows.size(); ++i) {
+            const auto [left, right] = block_edges(static_cast<int>(i) % blocks);
+            kept.changed_rows[i] = {left, right};
+        }
         return whole;
     }
     Rect changed;
     for (int y = 0; y < frame.height; ++y) {
         std::uint8_t* kept_row = kept.bytes.data() + row_bytes * static_cast<std::size_t>(y);
         const std::uint8_t* row = frame.row(y);
-        const auto differing = differing_bytes(kept_row, row, row_bytes);
-        if (!differing) continue;
-        const std::size_t left = differing->first / bytes_per_pixel;
-        const std::size_t right = (differing->second + bytes_per_pixel - 1) / bytes_per_pixel;
-        std::memcpy(kept_row + left * bytes_per_pixel, row + left * bytes_per_pixel,
-                    (right - left) * bytes_per_pixel);
-        RowSpan& span = kept.changed_rows[static_cast<std::size_t>(y)];
-        span = span.left >= span.right ? RowSpan{static_cast<int>(left), static_cast<int>(right)}
-                                       : RowSpan{std::min(span.left, static_cast<int>(left)),
-                                                 std::max(span.right, static_cast<int>(right))};
-        changed =
-            bounding(changed, Rect{static_cast<int>(left), y, static_cast<int>(right - left), 1});
+        int row_left = frame.width, row_right = 0;
+        for (int block = 0; block < blocks; ++block) {
+            const auto [block_left, block_right] = block_edges(block);
+            const std::size_t offset = static_cast<std::size_t>(block_left) * bytes_per_pixel;
+            const auto differing = differing_bytes(
+                kept_row + offset, row + offset,
+                static_cast<std::size_t>(block_right - block_left) * bytes_per_pixel);
+            if (!differing) continue;
+            const int first = static_cast<int>(differing->first / bytes_per_pixel);
+            const int end =
+                static_cast<int>((differing->second + bytes_per_pixel - 1) / bytes_per_pixel);
+            const int left = block_left + first / changed_step * changed_step;
+            const int right = std::min(block_right, block_left + (end + changed_step - 1) /
+                                                                     changed_step * changed_step);
+            const auto from = static_cast<std::size_t>(left) * bytes_per_pixel;
+            std::memcpy(kept_row + from, row + from,
+                        static_cast<std::size_t>(right - left) * bytes_per_pixel);
+            RowSpan& span =
+                kept.changed_rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(blocks) +
+                                  static_cast<std::size_t>(block)];
+            span = span.left >= span.right
+                       ? RowSpan{left, right}
+                       : RowSpan{std::min(span.left, left), std::max(span.right, right)};
+            row_left = std::min(row_left, left);
+            row_right = std::max(row_right, right);
+        }
+        if (row_left < row_right)
+            changed = bounding(changed, Rect{row_left, y, row_right - row_left, 1});
     }
     return changed;
 }

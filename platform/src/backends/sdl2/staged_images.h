@@ -45,6 +45,17 @@ Rect bounding(Rect a, Rect b);
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);
 
+// What changed in a row of a frame is kept for each block of this many pixels along it
+// (the last may be narrower): changes spread along a row, such as a few stars, are then
+// drawn as the few spans that changed rather than as one span from the first to the last.
+// A span is kept in whole steps of changed_step pixels: doubled, a step is one line of the
+// processor's cache at either depth, so a span's rows are drawn in whole lines.
+inline constexpr int changed_block_width = 64;
+inline constexpr int changed_step = 8;
+inline int changed_blocks(int width) {
+    return (width + changed_block_width - 1) / changed_block_width;
+}
+
 // A frame's own pixels as they were handed over, in its own format, and per row what
 // changed in them since the record was last cleared.
 struct KeptFrame {
@@ -52,7 +63,8 @@ struct KeptFrame {
     int width = 0;
     int height = 0;
     PixelFormat format;
-    std::vector<RowSpan> changed_rows; // one per row
+    // Row y's changes in block b at [y × changed_blocks(width) + b], within the block.
+    std::vector<RowSpan> changed_rows;
 
     PixelView view();
     // Marks every row as unchanged.
@@ -62,10 +74,10 @@ struct KeptFrame {
 // Whether the outputs show a frame in `format` as it is, without a conversion first.
 bool shown_as_it_is(const PixelFormat& format);
 
-// Copies into `kept` the pixels in which `frame` differs from it, row by row, widens each
-// row's record of changes by them, and returns the rectangle that holds them; `kept` then
-// holds `frame`. A frame of another size or format than `kept` is copied whole, and all of
-// it has changed. A frame drawn over only in places thus costs only those places to show.
+// Copies into `kept` the pixels in which `frame` differs from it, block by block of each
+// row, widens each block's record of changes by them, and returns the rectangle that holds them;
+// `kept` then holds `frame`. A frame of another size or format than `kept` is copied whole, and all
+// of it has changed. A frame drawn over only in places thus costs only those places to show.
 Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame);
 
 // A change of a window's place or visibility, or its end.
