@@ -3,9 +3,11 @@
 // frame on a 1280-pixel screen included), and nothing outside that part is written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "backends/sdl2/scaling.h"
@@ -213,6 +215,47 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
                     ASSERT_EQ(seen, expected) << "output pixel " << x << "," << y;
                 }
         }
+}
+
+// What is sent of a frame drawn by rows: for each span of a row, its runs of changed rows as
+// one rectangle each, scaled as drawn and cut to the part; none where the frame is not drawn
+// by rows or would need more rectangles than allowed.
+TEST(ChangedRects, EachSpansRunsOfChangedRowsAsOneRectangle) {
+    // Rows of 16 pixels, two spans a row, doubled.
+    const std::vector<RowSpan> rows = {
+        {0, 4}, {},       // row 0
+        {2, 6}, {},       // row 1
+        {},     {10, 12}, // row 2
+        {0, 2}, {10, 12}, // row 3
+    };
+    const Size image{16, 4};
+    const Rect doubled{0, 0, 32, 8};
+    struct Case {
+        const char* what;
+        Rect part;
+        std::size_t most;
+        std::vector<Rect> expected;
+    };
+    const Case cases[] = {
+        {"the whole frame", {0, 0, 16, 4}, 8, {{0, 0, 12, 4}, {0, 6, 4, 2}, {20, 4, 4, 4}}},
+        {"a part", {1, 1, 10, 2}, 8, {{4, 2, 8, 2}, {20, 4, 2, 2}}},
+        {"as many as allowed", {0, 0, 16, 4}, 3, {{0, 0, 12, 4}, {0, 6, 4, 2}, {20, 4, 4, 4}}},
+        {"more than allowed", {0, 0, 16, 4}, 2, {}},
+        {"a part with nothing changed", {12, 0, 4, 4}, 8, {}},
+    };
+    auto sorted = [](std::vector<Rect> rects) {
+        std::sort(rects.begin(), rects.end(), [](const Rect& a, const Rect& b) {
+            return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+        });
+        return rects;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(sorted(changed_rects(image, c.part, doubled, rows, c.most)), sorted(c.expected));
+    }
+    EXPECT_TRUE(changed_rects(image, {0, 0, 16, 4}, doubled, {}, 8).empty()) << "not by rows";
+    EXPECT_TRUE(changed_rects(image, {0, 0, 16, 4}, doubled, std::span(rows).first(3), 8).empty())
+        << "not the same number of spans for every row";
 }
 
 } // namespace

@@ -115,8 +115,20 @@ class SurfaceOutput final : public Output {
         }
         const Rect sent = whole || drawn.is_empty() ? everything : drawn;
         if (sent.is_empty()) return;
-        const SDL_Rect rect{sent.x, sent.y, sent.width, sent.height};
-        SDL_UpdateWindowSurfaceRects(m_window, &rect, 1);
+        // Changes spread over the frame are sent as what changed, up to a number of
+        // rectangles beyond which one request for their bounds costs the display less.
+        constexpr std::size_t most_rects = 128;
+        std::vector<SDL_Rect> rects;
+        if (!whole)
+            for (const Rect changed : changed_rects({image.width, image.height}, part, placement,
+                                                    changed_rows, most_rects)) {
+                const Rect on_surface = changed.intersected(everything);
+                if (!on_surface.is_empty())
+                    rects.push_back(
+                        {on_surface.x, on_surface.y, on_surface.width, on_surface.height});
+            }
+        if (rects.empty()) rects.push_back({sent.x, sent.y, sent.width, sent.height});
+        SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
     }
 
     std::optional<PixelView> own_pixels(Size image, Rect placement) override {

@@ -134,6 +134,43 @@ Rect scaled_part(Size image, Rect part, Rect placement) {
                             placement.y + bottom);
 }
 
+std::vector<Rect> changed_rects(Size image, Rect part, Rect placement,
+                                std::span<const RowSpan> changed_rows, std::size_t most) {
+    std::vector<Rect> rects;
+    part = part.intersected({0, 0, image.width, image.height});
+    const auto rows = static_cast<std::size_t>(image.height);
+    if (part.is_empty() || changed_rows.empty() || changed_rows.size() % rows != 0) return rects;
+    const std::size_t spans_per_row = changed_rows.size() / rows;
+    // Each span's run of rows so far, in image pixels; an empty one is open to none.
+    std::vector<Rect> runs(spans_per_row);
+    bool too_many = false;
+    auto close = [&](Rect& run) {
+        if (run.is_empty()) return;
+        if (rects.size() == most) too_many = true;
+        if (!too_many) rects.push_back(scaled_part(image, run, placement));
+        run = {};
+    };
+    for (int y = part.top(); y < part.bottom() && !too_many; ++y)
+        for (std::size_t i = 0; i < spans_per_row; ++i) {
+            const RowSpan span = changed_rows[static_cast<std::size_t>(y) * spans_per_row + i];
+            const int left = std::max(span.left, part.left());
+            const int right = std::min(span.right, part.right());
+            Rect& run = runs[i];
+            if (left >= right) {
+                close(run);
+            } else if (run.is_empty()) {
+                run = {left, y, right - left, 1};
+            } else {
+                run = Rect::from_edges(std::min(run.left(), left), run.top(),
+                                       std::max(run.right(), right), y + 1);
+            }
+        }
+    for (Rect& run : runs)
+        close(run);
+    if (too_many) rects.clear();
+    return rects;
+}
+
 Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target,
                  std::span<const RowSpan> changed_rows) {
     const Size image_size{image.width, image.height};

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "core/backend_calls.h"
 
@@ -36,5 +37,13 @@ struct RowSpan {
 // changed spans, not its bounding rectangle.
 Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTarget& target,
                  std::span<const RowSpan> changed_rows = {});
+
+// The output rectangles that hold the changed spans within `part` (as draw_scaled takes
+// them) of an image shown at `placement`: for each span of a row, the runs of rows in which
+// it changed, as one rectangle each. What is sent to the display is then what changed,
+// not the bounding rectangle of changes spread over the frame. None when `changed_rows`
+// holds no spans by rows, or when there would be more than `most`.
+std::vector<Rect> changed_rects(Size image, Rect part, Rect placement,
+                                std::span<const RowSpan> changed_rows, std::size_t most);
 
 } // namespace kivo::sdl2
