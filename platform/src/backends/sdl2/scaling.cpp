@@ -280,9 +280,10 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
         const int bytes = image.format.bytes_per_pixel();
         const std::uint8_t* row = image.row(source_y);
         for (const RowSpan span : row_spans(source_y)) {
-            if (span.left >= span.right) continue;
-            _mm_prefetch(reinterpret_cast<const char*>(row + span.left * bytes), _MM_HINT_T0);
-            _mm_prefetch(reinterpret_cast<const char*>(row + span.right * bytes - 1), _MM_HINT_T0);
+            const int left = std::max(span.left, 0), right = std::min(span.right, image.width);
+            if (left >= right) continue;
+            _mm_prefetch(reinterpret_cast<const char*>(row + left * bytes), _MM_HINT_T0);
+            _mm_prefetch(reinterpret_cast<const char*>(row + right * bytes - 1), _MM_HINT_T0);
         }
 #else
         (void)source_y;
