@@ -149,6 +149,31 @@ TEST(StagedImages, RowsChangedSinceTheLastFrameShownAddUp) {
     EXPECT_EQ(spans_shown(), (std::vector<std::pair<int, int>>{{0, 0}, {0, 0}, {0, 0}, {0, 8}}));
 }
 
+// The display lost what it showed (the screen was uncovered): the last frame is shown
+// again whole, and so is a frame with a new part, not only that part.
+TEST(StagedImages, AFrameShownAgainIsNewAllOver) {
+    StagedImages staged;
+    Image565 frame(24, 4, 0x001F);
+    staged.full_screen_frame(frame.view);
+    staged.show_full_screen_frame(false, [](const PixelView&, Rect, std::span<const RowSpan>) {});
+    auto shown_again = [&] {
+        Rect shown{-1, -1, -1, -1};
+        std::size_t rows = 99;
+        EXPECT_TRUE(staged.show_full_screen_frame(
+            true, [&](const PixelView&, Rect part, std::span<const RowSpan> changed_rows) {
+                shown = part;
+                rows = changed_rows.size();
+            }));
+        return std::pair{shown, rows};
+    };
+    EXPECT_TRUE(shown_again().first.is_empty()) << "nothing new: the last frame again";
+    frame.pixels[5] = 0xF800;
+    staged.full_screen_frame(frame.view);
+    const auto [part, rows] = shown_again();
+    EXPECT_EQ(part, (Rect{0, 0, 24, 4}));
+    EXPECT_EQ(rows, 0u) << "no rows: every row is drawn";
+}
+
 // Frames whose format the outputs do not show as it is are converted to 32 bits whole, with
 // the palette they have when handed over; a frame shown as it is after them starts afresh.
 TEST(StagedImages, FullScreenFramesInOtherFormatsAreConvertedWhole) {

@@ -514,7 +514,7 @@ void SdlBackend::present_pictures(std::uint64_t handed) {
             if (part.written)
                 window->show_written(*part.written, m_needs_present);
             else
-                window->show(m_pictures[window->handle()].image, part.in_picture);
+                window->show(m_pictures[window->handle()].image, part.in_picture, m_needs_present);
         }
         // From the next refresh on, what can live in the display's memory is drawn there.
         for (const auto& [window, part] : to_show)

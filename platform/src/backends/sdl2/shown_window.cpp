@@ -94,7 +94,7 @@ Rect ShownWindow::desktop_resized(Size size) {
     return m_frame;
 }
 
-void ShownWindow::show(const StagedImage& image, bool fresh) {
+void ShownWindow::show(const StagedImage& image, bool fresh, bool again) {
     if (!m_output || image.size.width <= 0 || image.size.height <= 0) return;
     if (image.size != m_image_size) {
         m_image_size = image.size;
@@ -102,6 +102,8 @@ void ShownWindow::show(const StagedImage& image, bool fresh) {
     } else if (fresh) {
         m_unshown = bounding(m_unshown, image.unshown);
     }
+    // An empty part shows the last picture again whole; a new one must not be all that is.
+    if (again && !m_unshown.is_empty()) m_unshown = {0, 0, image.size.width, image.size.height};
     if (!m_visible) return;
     m_output->show(image.view(), m_unshown, window_placement(image.size, m_output->size()));
     m_unshown = {};

@@ -64,9 +64,9 @@ class ShownWindow {
     Rect desktop_resized(Size size);
 
     // Shows the picture: `fresh` when its unshown part is new since the last call, else
-    // the window only needs showing again. What a hidden window was given is shown once it
-    // is visible.
-    void show(const StagedImage& image, bool fresh);
+    // the window only needs showing again; all of it when `again` (the display lost what
+    // it showed). What a hidden window was given is shown once it is visible.
+    void show(const StagedImage& image, bool fresh, bool again);
     // Where a new part of a picture of `image` pixels can be copied straight into the
     // display's memory (see Output::own_pixels): only while the window is shown, its last
     // picture was of that size and nothing it was given waits to be shown.

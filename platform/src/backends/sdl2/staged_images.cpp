@@ -243,10 +243,14 @@ bool StagedImages::show_full_screen_frame(bool again, const ShowFrame& show) {
     if (!m_full_screen) return false;
     FullScreenFrame& frame = *m_full_screen;
     if (frame.unshown.is_empty() && !again) return false;
-    if (frame.as_it_is)
-        show(frame.kept.view(), frame.unshown, frame.kept.changed_rows);
+    // An empty part shows the last frame again whole; a new one must not be all that is.
+    PixelView view = frame.as_it_is ? frame.kept.view() : frame.converted.view();
+    if (again && !frame.unshown.is_empty())
+        show(view, Rect{0, 0, view.width, view.height}, {});
+    else if (frame.as_it_is)
+        show(view, frame.unshown, frame.kept.changed_rows);
     else
-        show(frame.converted.view(), frame.unshown, {});
+        show(view, frame.unshown, {});
     frame.unshown = {};
     frame.kept.clear_changes();
     return true;

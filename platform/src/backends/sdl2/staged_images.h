@@ -110,7 +110,8 @@ class StagedImages {
     // Calls `show` with the frame (XRGB or RGB565), its part not shown yet and, where it is
     // known, each row's span not shown yet (else none), when there is such a part or
     // `again` is set, under this object's lock (so that the frame stays whole meanwhile),
-    // then marks it shown. Whether `show` was called.
+    // then marks it shown. Shown `again` (the display lost what it showed), a frame with a
+    // new part is given as new all over. Whether `show` was called.
     using ShowFrame =
         std::function<void(const PixelView&, Rect part, std::span<const RowSpan> changed_rows)>;
     bool show_full_screen_frame(bool again, const ShowFrame& show);
