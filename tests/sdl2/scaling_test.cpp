@@ -219,7 +219,7 @@ TEST(DrawScaled, EveryCoveredPixelSamplesTheImageAndNoOtherIsWritten) {
 
 // What is sent of a frame drawn by rows: for each span of a row, its runs of changed rows as
 // one rectangle each, scaled as drawn and cut to the part; none where the frame is not drawn
-// by rows or would need more rectangles than allowed.
+// by rows, would need more rectangles than allowed, or changed over most of their bounds.
 TEST(ChangedRects, EachSpansRunsOfChangedRowsAsOneRectangle) {
     // Rows of 16 pixels, two spans a row, doubled.
     const std::vector<RowSpan> rows = {
@@ -253,6 +253,9 @@ TEST(ChangedRects, EachSpansRunsOfChangedRowsAsOneRectangle) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(sorted(changed_rects(image, c.part, doubled, rows, c.most)), sorted(c.expected));
     }
+    const std::vector<RowSpan> all_over(8, RowSpan{0, 8});
+    EXPECT_TRUE(changed_rects(image, {0, 0, 16, 4}, doubled, all_over, 8).empty())
+        << "filling their bounds: the bounds are sent instead";
     EXPECT_TRUE(changed_rects(image, {0, 0, 16, 4}, doubled, {}, 8).empty()) << "not by rows";
     EXPECT_TRUE(changed_rects(image, {0, 0, 16, 4}, doubled, std::span(rows).first(3), 8).empty())
         << "not the same number of spans for every row";

@@ -167,7 +167,19 @@ std::vector<Rect> changed_rects(Size image, Rect part, Rect placement,
         }
     for (Rect& run : runs)
         close(run);
-    if (too_many) rects.clear();
+    // Each rectangle is a request the display serves on its own: ones that fill most of
+    // their bounds (a frame changed all over) are better sent as those bounds.
+    Rect bounds;
+    std::int64_t area = 0;
+    for (const Rect& rect : rects) {
+        bounds = bounds.is_empty() ? rect
+                                   : Rect::from_edges(std::min(bounds.left(), rect.left()),
+                                                      std::min(bounds.top(), rect.top()),
+                                                      std::max(bounds.right(), rect.right()),
+                                                      std::max(bounds.bottom(), rect.bottom()));
+        area += std::int64_t{rect.width} * rect.height;
+    }
+    if (too_many || area * 2 > std::int64_t{bounds.width} * bounds.height) rects.clear();
     return rects;
 }
 

@@ -42,7 +42,8 @@ Rect draw_scaled(const PixelView& image, Rect part, Rect placement, const XrgbTa
 // them) of an image shown at `placement`: for each span of a row, the runs of rows in which
 // it changed, as one rectangle each. What is sent to the display is then what changed,
 // not the bounding rectangle of changes spread over the frame. None when `changed_rows`
-// holds no spans by rows, or when there would be more than `most`.
+// holds no spans by rows, when there would be more than `most`, or when they would fill
+// more than half of their bounds (one request for the bounds then costs the display less).
 std::vector<Rect> changed_rects(Size image, Rect part, Rect placement,
                                 std::span<const RowSpan> changed_rows, std::size_t most);
 

@@ -127,38 +127,80 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
         }
         return whole;
     }
+    const auto block_bytes = static_cast<std::size_t>(changed_block_width) * bytes_per_pixel;
+    // Where each block of a row differs, in bytes of the row: [first, end).
+    std::vector<std::pair<std::size_t, std::size_t>> differs(static_cast<std::size_t>(blocks));
     Rect changed;
     for (int y = 0; y < frame.height; ++y) {
         std::uint8_t* kept_row = kept.bytes.data() + row_bytes * static_cast<std::size_t>(y);
         const std::uint8_t* row = frame.row(y);
+#if defined(__x86_64__)
+        // Blocks are read at both ends, out of the order the processor would fetch ahead
+        // in: the rows after this one are asked for while it is compared.
+        if (y + 2 < frame.height)
+            for (std::size_t line = 0; line < row_bytes; line += 64) {
+                _mm_prefetch(reinterpret_cast<const char*>(kept_row + 2 * row_bytes + line),
+                             _MM_HINT_T0);
+                _mm_prefetch(reinterpret_cast<const char*>(frame.row(y + 2) + line), _MM_HINT_T0);
+            }
+#endif
+        // The row's ends first: most rows differ nowhere, or within one block.
+        const auto row_differs = differing_bytes(kept_row, row, row_bytes);
+        if (!row_differs) continue;
+        const auto [row_first, row_end] = *row_differs;
+        const std::size_t first_block = row_first / block_bytes;
+        const std::size_t last_block = (row_end - 1) / block_bytes;
+        std::fill(differs.begin() + static_cast<std::ptrdiff_t>(first_block),
+                  differs.begin() + static_cast<std::ptrdiff_t>(last_block) + 1,
+                  std::pair<std::size_t, std::size_t>{0, 0});
+        if (first_block == last_block) {
+            differs[first_block] = {row_first, row_end};
+        } else {
+            // Each block in between from both its ends, as the row was: a block reads only
+            // as far in as its first and last change.
+            for (std::size_t block = first_block; block <= last_block; ++block) {
+                const std::size_t from = std::max(row_first, block * block_bytes);
+                const std::size_t to = std::min(row_end, (block + 1) * block_bytes);
+                if (const auto in_block = differing_bytes(kept_row + from, row + from, to - from))
+                    differs[block] = {from + in_block->first, from + in_block->second};
+            }
+        }
         int row_left = frame.width, row_right = 0;
-        for (int block = 0; block < blocks; ++block) {
-            const auto [block_left, block_right] = block_edges(block);
-            const std::size_t offset = static_cast<std::size_t>(block_left) * bytes_per_pixel;
-            const auto differing = differing_bytes(
-                kept_row + offset, row + offset,
-                static_cast<std::size_t>(block_right - block_left) * bytes_per_pixel);
-            if (!differing) continue;
-            const int first = static_cast<int>(differing->first / bytes_per_pixel);
-            const int end =
-                static_cast<int>((differing->second + bytes_per_pixel - 1) / bytes_per_pixel);
-            const int left = block_left + first / changed_step * changed_step;
-            const int right = std::min(block_right, block_left + (end + changed_step - 1) /
-                                                                     changed_step * changed_step);
-            const auto from = static_cast<std::size_t>(left) * bytes_per_pixel;
+        // Changed spans that meet (a row changed all along) are copied as one.
+        int copy_left = 0, copy_right = 0;
+        auto copy = [&] {
+            const auto from = static_cast<std::size_t>(copy_left) * bytes_per_pixel;
             std::memcpy(kept_row + from, row + from,
-                        static_cast<std::size_t>(right - left) * bytes_per_pixel);
+                        static_cast<std::size_t>(copy_right - copy_left) * bytes_per_pixel);
+        };
+        for (std::size_t block = first_block; block <= last_block; ++block) {
+            const auto [first_byte, end_byte] = differs[block];
+            if (first_byte == end_byte) continue;
+            const int block_left = static_cast<int>(block) * changed_block_width;
+            const int block_right = std::min(frame.width, block_left + changed_block_width);
+            const int first = static_cast<int>(first_byte / bytes_per_pixel);
+            const int end = static_cast<int>((end_byte + bytes_per_pixel - 1) / bytes_per_pixel);
+            const int left = first / changed_step * changed_step;
+            const int right =
+                std::min(block_right, (end + changed_step - 1) / changed_step * changed_step);
+            if (copy_left < copy_right && left == copy_right) {
+                copy_right = right;
+            } else {
+                if (copy_left < copy_right) copy();
+                copy_left = left;
+                copy_right = right;
+            }
             RowSpan& span =
                 kept.changed_rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(blocks) +
-                                  static_cast<std::size_t>(block)];
+                                  block];
             span = span.left >= span.right
                        ? RowSpan{left, right}
                        : RowSpan{std::min(span.left, left), std::max(span.right, right)};
             row_left = std::min(row_left, left);
             row_right = std::max(row_right, right);
         }
-        if (row_left < row_right)
-            changed = bounding(changed, Rect{row_left, y, row_right - row_left, 1});
+        if (copy_left < copy_right) copy();
+        changed = bounding(changed, Rect{row_left, y, row_right - row_left, 1});
     }
     return changed;
 }
