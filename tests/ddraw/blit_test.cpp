@@ -369,6 +369,21 @@ TEST(RowKernels, SpanRowCopiesFromRowsAndFromPackedBytesMatchTheSpans) {
             k->copy_span_rows(got.data(), pitch, src.data(), pitch, spans.data(), bounds.data(),
                               rows);
             ASSERT_EQ(got, expected);
+            // The same from the compact stream: per row its count, then start and length.
+            std::vector<std::uint16_t> compact;
+            for (int y = 0; y < rows; ++y) {
+                const std::uint32_t first = bounds[static_cast<std::size_t>(y)],
+                                    end = bounds[static_cast<std::size_t>(y) + 1];
+                compact.push_back(static_cast<std::uint16_t>(end - first));
+                for (std::uint32_t i = first; i < end; ++i) {
+                    compact.push_back(static_cast<std::uint16_t>(spans[i].start));
+                    compact.push_back(static_cast<std::uint16_t>(spans[i].end - spans[i].start));
+                }
+            }
+            std::vector<std::uint8_t> from_compact(pitch * rows, 0xEE);
+            k->copy_compact_span_rows(from_compact.data(), pitch, src.data(), pitch, compact.data(),
+                                      rows);
+            ASSERT_EQ(from_compact, expected);
             // The same from the spans' bytes packed one after another, each span with its row.
             std::vector<std::uint8_t> packed;
             std::vector<RowSpan> with_rows;
@@ -483,9 +498,8 @@ TEST(SpriteRuns, RunsOfARectangleByHand) {
     using Row = std::vector<std::pair<int, int>>;
     std::vector<Row> got(3);
     for (int y = 0; y < 3; ++y)
-        for (std::uint32_t i = runs.row_bounds()[y]; i < runs.row_bounds()[y + 1]; ++i)
-            got[static_cast<std::size_t>(y)].emplace_back(runs.spans()[i].start,
-                                                          runs.spans()[i].end);
+        for (const ByteSpan& span : runs.row_runs(y))
+            got[static_cast<std::size_t>(y)].emplace_back(span.start, span.end);
     EXPECT_EQ(got[0], (Row{{4, 36}, {40, 76}}));
     EXPECT_EQ(got[1], Row{});
     EXPECT_EQ(got[2], (Row{{0, 88}}));

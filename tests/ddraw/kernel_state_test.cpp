@@ -58,6 +58,7 @@ TEST(RowKernelState, EveryKernelLeavesTheWideRegistersClear) {
     auto* b32 = reinterpret_cast<std::uint8_t*>(d32.data());
     const ByteSpan spans[] = {{0, 2}, {4, 70}, {80, 400}};
     const RowSpan row_spans[] = {{0, 0, 2}, {0, 4, 70}, {1, 80, 400}};
+    const std::uint16_t compact_spans[] = {2, 0, 2, 4, 66, 1, 80, 320};
     const KernelCall calls[] = {
         {"keyed16",
          [&](const RowKernels& k) { k.keyed16(d16.data(), s16.data(), count, 0xF81F, 0xFFFF); }},
@@ -78,6 +79,11 @@ TEST(RowKernelState, EveryKernelLeavesTheWideRegistersClear) {
         {"copy_spans",
          [&](const RowKernels& k) {
              k.copy_spans(b32, reinterpret_cast<const std::uint8_t*>(s32.data()), spans, 3);
+         }},
+        {"copy_compact_span_rows",
+         [&](const RowKernels& k) {
+             k.copy_compact_span_rows(b32, 400, reinterpret_cast<const std::uint8_t*>(s32.data()),
+                                      400, compact_spans, 2);
          }},
         {"copy_packed_spans",
          [&](const RowKernels& k) {

@@ -1,9 +1,12 @@
-// The sprite-run cache's bounds on the rectangles and runs it keeps.
+// The sprite-run cache's bounds on the rectangles and runs it keeps, and the forms it keeps
+// runs in.
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/ddraw/blit_reference.h"
 #include "core/ddraw/sprite_runs.h"
+#include "core/ddraw/surface_pixels.h"
 #include "pixel_pictures.h"
 
 namespace kivo::ddraw {
@@ -105,7 +108,8 @@ TEST(SpriteRunCache, WholeRunsThatPayAreHandedApartUntilCleared) {
 
 // The runs of a whole surface with its pixels packed hold those pixels and one span with its
 // row per run, and nothing else counts against the cache's bound; a cut of the same surface,
-// copied from the surface's rows, holds its spans and a bound per row instead.
+// copied from the surface's rows, holds its compact stream instead: a count per row and a
+// start and a length per run, 16 bits each.
 TEST(SpriteRunCache, PackedWholeRunsHoldOnlyThePackedCopy) {
     const struct {
         const char* name;
@@ -143,8 +147,53 @@ TEST(SpriteRunCache, PackedWholeRunsHoldOnlyThePackedCopy) {
         EXPECT_FALSE(unpacked->has_packed_pixels());
         EXPECT_EQ(packed->bytes(), rows * (opaque * bytes + runs * sizeof(RowSpan)));
         // (The cut leaves out the last column, which starts no run.)
-        EXPECT_EQ(unpacked->bytes(),
-                  rows * runs * sizeof(ByteSpan) + (rows + 1) * sizeof(std::uint32_t));
+        EXPECT_EQ(unpacked->bytes(), rows * (1 + 2 * runs) * sizeof(std::uint16_t));
+    }
+}
+
+// Rows up to max_compact_row_bytes keep their runs in the compact stream, wider ones as
+// spans and row bounds; either copies what the reference does, with runs as long as a row
+// and rows of key alone. (At 32 bits the widest surface's rows are just past the bound.)
+TEST(SpriteRuns, RowsAtAndPastTheCompactWidthCopyLikeTheReference) {
+    const struct {
+        const char* name;
+        int width;
+        bool compact;
+    } cases[] = {
+        {"widest compact rows", max_compact_row_bytes / 4, true},
+        {"rows one pixel wider", max_compact_row_bytes / 4 + 1, false},
+    };
+    const PixelFormat format = formats::xrgb8888;
+    const SourceKey key = key_for(format);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LE(c.width, max_surface_side);
+        const Size size{c.width, 4};
+        // A row with no key, one of key alone, and rows of runs of 60 and 70 pixels.
+        auto paint = [&](int x, int y) {
+            const bool opaque = y == 0 || (y > 1 && x % 97 < 40 + 10 * y);
+            return opaque ? 0xA5010000u + static_cast<std::uint32_t>(x) : key.low;
+        };
+        SurfacePixels sheet = make(size, format);
+        paint_each(sheet.view(), paint);
+        const Rect area{0, 0, c.width, size.height};
+        const SpriteRuns runs = SpriteRuns::build(sheet.view(), area, key, false);
+        ASSERT_TRUE(runs.pays());
+        ASSERT_FALSE(runs.has_packed_pixels());
+        std::size_t spans = 0;
+        for (int y = 0; y < size.height; ++y)
+            spans += runs.row_runs(y).size();
+        const auto rows = static_cast<std::size_t>(size.height);
+        EXPECT_EQ(runs.bytes(),
+                  c.compact ? (rows + 2 * spans) * sizeof(std::uint16_t)
+                            : spans * sizeof(ByteSpan) + (rows + 1) * sizeof(std::uint32_t));
+        SurfacePixels got = make(size, format), expected = make(size, format);
+        for (const SurfacePixels* dest : {&got, &expected})
+            paint_each(dest->view(),
+                       [](int x, int y) { return static_cast<std::uint32_t>(x ^ y); });
+        runs.copy(got.view().row(0), got.view().pitch, sheet.view().row(0), sheet.view().pitch);
+        reference::copy_rect_keyed(expected.view(), {0, 0}, sheet.view(), area, key);
+        EXPECT_TRUE(same_pixels(got.view(), expected.view()));
     }
 }
 

@@ -106,6 +106,19 @@ void copy_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std
                          static_cast<int>(row_bounds[y + 1] - row_bounds[y]));
 }
 
+void copy_compact_span_rows_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                  const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                  const std::uint16_t* runs, int rows) {
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+        for (int count = *runs++; count > 0; --count, runs += 2) {
+            const std::size_t n = runs[1];
+            if (n > 256)
+                std::memcpy(dst + runs[0], src + runs[0], n);
+            else
+                copy_small(dst + runs[0], src + runs[0], n);
+        }
+}
+
 void copy_packed_spans_plain(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
                              const std::uint8_t* packed, const RowSpan* spans, int count) {
     for (int i = 0; i < count; ++i) {
@@ -152,6 +165,7 @@ constexpr RowKernels plain_kernels{
     keyed_block32_plain,
     copy_spans_plain,
     copy_span_rows_plain,
+    copy_compact_span_rows_plain,
     copy_packed_spans_plain,
     fill16_bytes,
     fill32_bytes,
@@ -401,6 +415,7 @@ constexpr RowKernels sse2_kernels{
     keyed_block32_sse2,
     copy_spans_plain,
     copy_span_rows_plain,
+    copy_compact_span_rows_plain,
     copy_packed_spans_plain,
     fill16_sse2,
     fill32_sse2,
@@ -771,6 +786,14 @@ KIVO_AVX2_INLINE void copy_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_
     }
 }
 
+KIVO_AVX2_INLINE void copy_compact_span_rows_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                                  const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                                  const std::uint16_t* runs, int rows) {
+    for (int y = 0; y < rows; ++y, dst += dst_pitch, src += src_pitch)
+        for (int count = *runs++; count > 0; --count, runs += 2)
+            copy_span_avx2(dst + runs[0], src + runs[0], runs[1]);
+}
+
 KIVO_AVX2_INLINE void copy_packed_spans_avx2(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
                                              const std::uint8_t* packed, const RowSpan* spans,
                                              int count) {
@@ -801,6 +824,7 @@ constexpr RowKernels avx2_kernels{
     Avx2Entry<keyed_block32_avx2>::run,
     Avx2Entry<copy_spans_avx2>::run,
     Avx2Entry<copy_span_rows_avx2>::run,
+    Avx2Entry<copy_compact_span_rows_avx2>::run,
     Avx2Entry<copy_packed_spans_avx2>::run,
     Avx2Entry<fill16_avx2>::run,
     Avx2Entry<fill32_avx2>::run,

@@ -25,6 +25,12 @@ struct RowSpan {
     std::int32_t end;
 };
 
+// The opaque runs of a block of rows in one stream of 16-bit words, row after row: the
+// row's number of runs, then each run's start and length in bytes from the row's first
+// byte. A sprite cut from a sheet reads these front to back, in half the memory of its
+// ByteSpans and row bounds; rows wider than max_compact_row_bytes cannot be described so.
+constexpr int max_compact_row_bytes = 0xFFFF;
+
 struct RowKernels {
     const char* name;
     // dst[i] = src[i] where (src[i] & mask) != key.
@@ -49,6 +55,10 @@ struct RowKernels {
     void (*copy_span_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch, const std::uint8_t* src,
                            std::ptrdiff_t src_pitch, const ByteSpan* spans,
                            const std::uint32_t* row_bounds, int rows);
+    // The same from runs in the compact stream above.
+    void (*copy_compact_span_rows)(std::uint8_t* dst, std::ptrdiff_t dst_pitch,
+                                   const std::uint8_t* src, std::ptrdiff_t src_pitch,
+                                   const std::uint16_t* runs, int rows);
     // Copies `count` spans of a block of rows, `pitch` in bytes, with their bytes read one
     // after another from `packed` (a sprite's opaque pixels kept apart from its surface, so
     // that its key pixels are never read; its rows of a run or two cost no loop of their

@@ -63,6 +63,22 @@ std::vector<RowSpan> spans_with_rows(const std::vector<ByteSpan>& spans,
     return out;
 }
 
+// The spans in the compact stream of row_kernels.h: rows at most max_compact_row_bytes
+// wide, so that every start, length and count fits in 16 bits.
+std::vector<std::uint16_t> compact_spans(const std::vector<ByteSpan>& spans,
+                                         const std::vector<std::uint32_t>& row_bounds) {
+    std::vector<std::uint16_t> out;
+    out.reserve(row_bounds.size() - 1 + 2 * spans.size());
+    for (std::size_t y = 0; y + 1 < row_bounds.size(); ++y) {
+        out.push_back(static_cast<std::uint16_t>(row_bounds[y + 1] - row_bounds[y]));
+        for (std::uint32_t i = row_bounds[y]; i < row_bounds[y + 1]; ++i) {
+            out.push_back(static_cast<std::uint16_t>(spans[i].start));
+            out.push_back(static_cast<std::uint16_t>(spans[i].end - spans[i].start));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey& key, bool pack) {
@@ -113,9 +129,33 @@ SpriteRuns SpriteRuns::build(const PixelView& pixels, Rect area, const SourceKey
             // The packed copy reads nothing else, and the cache's bound counts them.
             result.m_spans = {};
             result.m_row_bounds = {};
+            return result;
         }
     }
+    if (area.width * bytes <= max_compact_row_bytes) {
+        result.m_compact = compact_spans(result.m_spans, result.m_row_bounds);
+        result.m_copy_compact = row_kernels().copy_compact_span_rows;
+        result.m_spans = {};
+        result.m_row_bounds = {};
+    }
     return result;
+}
+
+std::vector<ByteSpan> SpriteRuns::row_runs(int y) const {
+    std::vector<ByteSpan> out;
+    if (m_copy_compact) {
+        const std::uint16_t* at = m_compact.data();
+        for (int row = 0; row < y; ++row)
+            at += 1 + 2 * *at;
+        for (int i = 0; i < *at; ++i) {
+            const int start = at[1 + 2 * i];
+            out.push_back({start, start + at[2 + 2 * i]});
+        }
+    } else if (!m_has_packed) {
+        const auto row = static_cast<std::size_t>(y);
+        out.assign(m_spans.begin() + m_row_bounds[row], m_spans.begin() + m_row_bounds[row + 1]);
+    }
+    return out;
 }
 
 const SpriteRuns* SpriteRunCache::find_or_make(const PixelView& pixels, Rect area,

@@ -39,15 +39,15 @@ class SpriteRuns {
     // False when the runs are so short that copying them one by one would cost more than
     // testing every pixel; the blitter then tests pixels.
     bool pays() const { return m_pays; }
-    // Row i of the area has the runs spans()[row_bounds()[i] .. row_bounds()[i + 1]), in
-    // bytes from the area's left edge; row_bounds() has area().height + 1 entries. Neither
-    // is kept beside packed pixels, which are copied from spans of their own.
-    const ByteSpan* spans() const { return m_spans.data(); }
-    const std::uint32_t* row_bounds() const { return m_row_bounds.data(); }
-    // The memory the runs hold: spans and row bounds, or packed pixels and their spans.
+    // The runs of row y of the area, in bytes from its left edge, whichever form they are
+    // kept in; none beside packed pixels, which are copied from spans of their own.
+    std::vector<ByteSpan> row_runs(int y) const;
+    // The memory the runs hold: their compact stream, or spans and row bounds, or packed
+    // pixels and their spans.
     std::size_t bytes() const {
-        return m_spans.size() * sizeof(ByteSpan) + m_row_bounds.size() * sizeof(std::uint32_t) +
-               m_packed.size() + m_packed_spans.size() * sizeof(RowSpan);
+        return m_compact.size() * sizeof(std::uint16_t) + m_spans.size() * sizeof(ByteSpan) +
+               m_row_bounds.size() * sizeof(std::uint32_t) + m_packed.size() +
+               m_packed_spans.size() * sizeof(RowSpan);
     }
     bool has_packed_pixels() const { return m_has_packed; }
 
@@ -57,6 +57,8 @@ class SpriteRuns {
               std::ptrdiff_t src_pitch) const {
         if (m_has_packed)
             copy_packed(dst, dst_pitch);
+        else if (m_copy_compact)
+            m_copy_compact(dst, dst_pitch, src, src_pitch, m_compact.data(), m_area.height);
         else
             row_kernels().copy_span_rows(dst, dst_pitch, src, src_pitch, m_spans.data(),
                                          m_row_bounds.data(), m_area.height);
@@ -78,6 +80,11 @@ class SpriteRuns {
     Rect m_area;
     SourceKey m_key;
     bool m_pays = false;
+    // The runs of rows no wider than max_compact_row_bytes, with the kernel that copies
+    // them (null for the other forms).
+    decltype(RowKernels::copy_compact_span_rows) m_copy_compact = nullptr;
+    std::vector<std::uint16_t> m_compact;
+    // The runs of wider rows, as spans and the bounds of each row's.
     std::vector<ByteSpan> m_spans;
     std::vector<std::uint32_t> m_row_bounds;
 };
