@@ -172,11 +172,7 @@ std::vector<Rect> changed_rects(Size image, Rect part, Rect placement,
     Rect bounds;
     std::int64_t area = 0;
     for (const Rect& rect : rects) {
-        bounds = bounds.is_empty() ? rect
-                                   : Rect::from_edges(std::min(bounds.left(), rect.left()),
-                                                      std::min(bounds.top(), rect.top()),
-                                                      std::max(bounds.right(), rect.right()),
-                                                      std::max(bounds.bottom(), rect.bottom()));
+        bounds = bounds.united(rect);
         area += std::int64_t{rect.width} * rect.height;
     }
     if (too_many || area * 2 > std::int64_t{bounds.width} * bounds.height) rects.clear();

@@ -559,7 +559,7 @@ SdlBackend::NewPart SdlBackend::read_window_image(std::uintptr_t handle, ShownWi
     const std::optional<PixelView> direct = window.own_pixels(image.size);
     // Through the picture, what went straight to the display before must be taken too.
     if (!direct && !picture.written_past.is_empty())
-        part = bounding(part.value_or(Rect{}), picture.written_past);
+        part = part.value_or(Rect{}).united(picture.written_past);
     if (!part) return {};
     bool wrote_direct = false;
     // The core copies under its locks, so the copy shows no writer's drawing halfway.
@@ -576,7 +576,7 @@ SdlBackend::NewPart SdlBackend::read_window_image(std::uintptr_t handle, ShownWi
     });
     if (!copied) return {};
     if (wrote_direct) {
-        picture.written_past = bounding(picture.written_past, *copied);
+        picture.written_past = picture.written_past.united(*copied);
         return {false, *copied};
     }
     picture.written_past = {};

@@ -100,7 +100,7 @@ void ShownWindow::show(const StagedImage& image, bool fresh, bool again) {
         m_image_size = image.size;
         m_unshown = {0, 0, image.size.width, image.size.height};
     } else if (fresh) {
-        m_unshown = bounding(m_unshown, image.unshown);
+        m_unshown = m_unshown.united(image.unshown);
     }
     // An empty part shows the last picture again whole; a new one must not be all that is.
     if (again && !m_unshown.is_empty()) m_unshown = {0, 0, image.size.width, image.size.height};

@@ -14,13 +14,6 @@
 
 namespace kivo::sdl2 {
 
-Rect bounding(Rect a, Rect b) {
-    if (a.is_empty()) return b;
-    if (b.is_empty()) return a;
-    return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
-                            std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
-}
-
 PixelView StagedImage::view() const {
     return PixelView{reinterpret_cast<std::uint8_t*>(const_cast<std::uint32_t*>(pixels.data())),
                      size.width, size.height, pitch(), formats::xrgb8888};
@@ -39,7 +32,7 @@ void copy_pixels(StagedImage& staged, const PixelView& source, Rect part) {
     part = part.intersected(whole);
     if (part.is_empty()) return;
     backend_calls::convert_pixels(source, {part.x, part.y}, staged.view(), part);
-    staged.unshown = bounding(staged.unshown, part);
+    staged.unshown = staged.unshown.united(part);
 }
 
 namespace {
@@ -200,7 +193,7 @@ Rect keep_changed_pixels(KeptFrame& kept, const PixelView& frame) {
             row_right = std::max(row_right, right);
         }
         if (copy_left < copy_right) copy();
-        changed = bounding(changed, Rect{row_left, y, row_right - row_left, 1});
+        changed = changed.united(Rect{row_left, y, row_right - row_left, 1});
     }
     return changed;
 }
@@ -210,7 +203,7 @@ void StagedImages::window_image_changed(std::uintptr_t window, Rect dirty) {
     std::lock_guard lock(m_mutex);
     Entry& entry = m_windows[window];
     entry.update.window = window;
-    entry.changed = bounding(entry.changed, dirty);
+    entry.changed = entry.changed.united(dirty);
 }
 
 void StagedImages::window_changed(std::uintptr_t window, Rect frame, bool visible) {
@@ -238,7 +231,7 @@ void StagedImages::full_screen_frame(const PixelView& frame) {
     FullScreenFrame& newest = *m_full_screen;
     if (shown_as_it_is(frame.format)) {
         if (!newest.as_it_is) newest = {true, {}, {}, {}}; // what it kept before is no use
-        newest.unshown = bounding(newest.unshown, keep_changed_pixels(newest.kept, frame));
+        newest.unshown = newest.unshown.united(keep_changed_pixels(newest.kept, frame));
     } else {
         if (newest.as_it_is) newest = {};
         copy_pixels(newest.converted, frame, Rect{0, 0, frame.width, frame.height});

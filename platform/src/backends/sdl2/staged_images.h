@@ -38,9 +38,6 @@ struct StagedImage {
     int pitch() const { return size.width * 4; }
 };
 
-// The smallest rectangle holding both (an empty one holds nothing).
-Rect bounding(Rect a, Rect b);
-
 // Copies `part` of `source` (clipped to it) into `staged`, converting to 32 bits, and adds
 // it to the part not shown yet. A source of another size replaces the whole picture.
 void copy_pixels(StagedImage& staged, const PixelView& source, Rect part);

@@ -49,6 +49,13 @@ struct Rect {
         if (r <= l || b <= t) return {l, t, 0, 0};
         return from_edges(l, t, r, b);
     }
+    // The smallest rectangle holding both (an empty one holds nothing).
+    constexpr Rect united(const Rect& other) const {
+        if (is_empty()) return other;
+        if (other.is_empty()) return *this;
+        return from_edges(std::min(x, other.x), std::min(y, other.y),
+                          std::max(right(), other.right()), std::max(bottom(), other.bottom()));
+    }
     constexpr Rect translated(std::int32_t dx, std::int32_t dy) const {
         return {x + dx, y + dy, width, height};
     }

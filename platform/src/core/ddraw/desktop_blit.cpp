@@ -30,12 +30,7 @@ bool draw_in_window(std::uintptr_t window, const Drawing& drawing, Rect desktop)
             if (clip.is_empty()) continue;
             apply_drawing(client.image, origin, drawing, clip);
             Rect in_image = clip.translated(-origin.x, -origin.y);
-            changed = changed.is_empty()
-                          ? in_image
-                          : Rect::from_edges(std::min(changed.left(), in_image.left()),
-                                             std::min(changed.top(), in_image.top()),
-                                             std::max(changed.right(), in_image.right()),
-                                             std::max(changed.bottom(), in_image.bottom()));
+            changed = changed.united(in_image);
         }
         return changed;
     });

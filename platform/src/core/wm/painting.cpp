@@ -1,18 +1,9 @@
 #include "core/wm/painting.h"
 
-#include <algorithm>
-
 #include "core/wm/window_manager.h"
 
 namespace kivo::wm {
 namespace {
-
-Rect bounding(const Rect& a, const Rect& b) {
-    if (a.is_empty()) return b;
-    if (b.is_empty()) return a;
-    return Rect::from_edges(std::min(a.left(), b.left()), std::min(a.top(), b.top()),
-                            std::max(a.right(), b.right()), std::max(a.bottom(), b.bottom()));
-}
 
 // `from` less `cut` when that is still a rectangle; `from` unchanged otherwise.
 Rect subtract(const Rect& from, const Rect& cut) {
@@ -42,7 +33,7 @@ bool invalidate(std::uintptr_t handle, std::optional<Rect> rect, bool erase) {
     const Rect whole{0, 0, client.width, client.height};
     Rect added = rect ? rect->intersected(whole) : whole;
     if (added.is_empty()) return true;
-    window->update = bounding(window->update.value_or(Rect{}), added);
+    window->update = window->update.value_or(Rect{}).united(added);
     window->erase_pending = window->erase_pending || erase;
     if (window->queue) wake(*window->queue);
     return true;
