@@ -143,10 +143,7 @@ bool ShownWindow::show_lent(Rect part, bool again) {
         m_lent_unshown = true;
         return true;
     }
-    if (!m_output->show_lent(part, again || m_lent_unshown)) {
-        m_lent = nullptr;
-        return false;
-    }
+    if (!m_output->show_lent(part, again || m_lent_unshown)) return false;
     m_lent_unshown = false;
     return true;
 }

@@ -85,8 +85,8 @@ class ShownWindow {
     // show() again.
     void stop_lending() { m_lent = nullptr; }
     // Shows `part` of the lent memory, or all of it when `again` is set; the core holds it
-    // still meanwhile. What a hidden window was given is shown once it is visible. False,
-    // and lending stops, when the window cannot show it one to one any more.
+    // still meanwhile. What a hidden window was given is shown once it is visible. False
+    // when the window cannot show it one to one any more (the caller then stops lending).
     bool show_lent(Rect part, bool again);
 
     // The screen point under a pointer at `point` (window units).
