@@ -85,6 +85,16 @@ struct WindowUpdate {
     bool destroyed = false;
 };
 
+// The newest full-screen frame: kept as it was handed over (`as_it_is`), or converted.
+// (Outside StagedImages: a class's own nested type with default member values is not yet
+// default-constructible inside it, and some compilers then refuse it to std::optional.)
+struct FullScreenFrame {
+    bool as_it_is = false;
+    KeptFrame kept;
+    StagedImage converted;
+    Rect unshown;
+};
+
 class StagedImages {
   public:
     // Any thread.
@@ -125,12 +135,6 @@ class StagedImages {
     std::mutex m_mutex;
     std::map<std::uintptr_t, Entry> m_windows;
     // The newest full-screen frame: as it was handed over, or converted.
-    struct FullScreenFrame {
-        bool as_it_is = false;
-        KeptFrame kept;
-        StagedImage converted;
-        Rect unshown;
-    };
     std::optional<FullScreenFrame> m_full_screen;
     bool m_full_screen_shown_state = false;
 };
