@@ -391,6 +391,34 @@ void floor_sweep(int bpp, int size, From from) {
     }
 }
 
+// The same 1000 blits of standalone sprites, all at one place: the destination stays in
+// the first-level cache, so the time is the call's own path and the pixels' copy, with no
+// memory waits. At 1 pixel it is what a blit costs besides its pixels.
+constexpr int same_place_sizes[] = {1, 8};
+
+void ours_same_place(int bpp, int size) {
+    Ours& o = ours(bpp);
+    Sweep& sw = sweep(bpp, size);
+    for (int i = 0; i < sweep_blits; ++i)
+        if (o.dst->BltFast(100, 100, sw.ours[static_cast<std::size_t>(i % standalone_count)],
+                           nullptr, DDBLTFAST_SRCCOLORKEY | DDBLTFAST_WAIT) != DD_OK)
+            std::abort();
+}
+
+void sdl_same_place(int bpp, int size) {
+    Sdl& s = sdl(bpp);
+    Sweep& sw = sweep(bpp, size);
+    for (int i = 0; i < sweep_blits; ++i) {
+        SDL_Rect to{100, 100, size, size};
+        SDL_BlitSurface(sw.sdl_rle[static_cast<std::size_t>(i % standalone_count)], nullptr, s.dst,
+                        &to);
+    }
+}
+
+std::string same_place_case(int size) {
+    return "same_place_" + std::to_string(size);
+}
+
 std::string sweep_case(From from, int size) {
     return std::string(from == From::sheet ? "sprites_sheet_" : "sprites_alone_") +
            std::to_string(size);
@@ -453,6 +481,13 @@ void register_cases() {
             add(name, "sdl_rle", [from, size](int bpp) { sdl_sweep(bpp, size, from, true); });
             add(name, "floor", [from, size](int bpp) { floor_sweep(bpp, size, from); });
         }
+
+    for (int size : same_place_sizes) {
+        const std::string name = same_place_case(size);
+        cases.push_back({name, "ours", {"sdl_rle"}});
+        add(name, "ours", [size](int bpp) { ours_same_place(bpp, size); });
+        add(name, "sdl_rle", [size](int bpp) { sdl_same_place(bpp, size); });
+    }
 
     cases.push_back({"frame", "ours", {"memcpy", "sdl_rle"}});
     add("frame", "ours", [](int bpp) {
@@ -682,6 +717,12 @@ bool fit_rows(const std::vector<double>& rows, const std::vector<double>& pixels
 }
 
 void print_fixed_cost() {
+    for (int bpp : {16, 32}) {
+        auto found = medians.find(same_place_case(1) + "/" + std::to_string(bpp) + "/ours");
+        if (found != medians.end())
+            std::printf("a blit's own path, 1 pixel at one place, %2d bit: %6.1f ns\n", bpp,
+                        found->second * 1000.0 / sweep_blits);
+    }
     for (From from : {From::sheet, From::alone})
         for (int bpp : {16, 32}) {
             double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
