@@ -1,7 +1,8 @@
 // A window's picture in memory shared with the X server: what is written there shows in the
 // window once put, only the part put; the memory outlives the picture for whoever still
 // holds it; and the window surface output lends it only for a picture shown one to one over
-// the whole window, never once the window has another size.
+// the whole window, never once the window has another size. Also a window's picture shown
+// through the window surface after the display lost it.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -14,6 +15,7 @@
 
 #include "backends/sdl2/output.h"
 #include "backends/sdl2/shared_image.h"
+#include "backends/sdl2/shown_window.h"
 #include "x_fixture.h"
 
 // SDL opens the session bus beside the display, and the bus library keeps an allocation
@@ -65,15 +67,17 @@ class SharedImageOnX : public kivo::sdl2_test::RealDesktop {
         SDL_Quit();
     }
 
-    bool viewable() const {
+    bool viewable() const { return viewable(m_x); }
+    static bool viewable(const X11Window& window) {
         XWindowAttributes attributes;
-        return XGetWindowAttributes(m_x.display, m_x.window, &attributes) &&
+        return XGetWindowAttributes(window.display, window.window, &attributes) &&
                attributes.map_state == IsViewable;
     }
 
     // The window's pixel at a point, as the server has it (its low 24 bits).
-    unsigned long window_pixel(int x, int y) const {
-        XImage* image = XGetImage(m_x.display, m_x.window, x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long window_pixel(int x, int y) const { return window_pixel(m_x, x, y); }
+    static unsigned long window_pixel(const X11Window& window, int x, int y) {
+        XImage* image = XGetImage(window.display, window.window, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image) return ~0UL;
         const unsigned long pixel = XGetPixel(image, 0, 0) & 0xFFFFFF;
         XDestroyImage(image);
@@ -157,6 +161,43 @@ TEST_F(SharedImageOnX, TheWindowOutputLendsItOnlyOneToOneOverTheWholeWindow) {
                             kivo::formats::xrgb8888};
     output->show(picture, {}, {0, 0, 80, 48});
     EXPECT_EQ(window_pixel(2, 2), 0xFF0000u) << "drawn whole, though no part was new";
+}
+
+// A window uncovered in the same refresh as its picture gains a new part: the display lost
+// all it showed, so all of the picture is sent again, not only the new part.
+TEST_F(SharedImageOnX, AWindowShownAgainWithANewPartIsSentWhole) {
+    if (display_has_gpu()) GTEST_SKIP() << "this display draws through its GPU";
+    const Rect frame{100, 100, window_size.width, window_size.height};
+    ShownWindow shown(1, frame, ShownWindow::Kind::ordinary, nullptr);
+    ASSERT_TRUE(shown.ok());
+    shown.place(frame, true, false);
+    const X11Window x = x11_of(shown.sdl_window());
+    ASSERT_NE(x.display, nullptr);
+    for (int attempt = 0; attempt < 200 && !viewable(x); ++attempt) {
+        SDL_PumpEvents();
+        std::this_thread::sleep_for(10ms);
+    }
+    ASSERT_TRUE(viewable(x));
+
+    StagedImage image{window_size,
+                      std::vector<std::uint32_t>(64 * 48, 0x203040),
+                      {0, 0, window_size.width, window_size.height}};
+    shown.show(image, true, false);
+    ASSERT_EQ(window_pixel(x, 40, 40), 0x203040u);
+
+    // What the display showed is lost: something else drew over the window.
+    GC gc = XCreateGC(x.display, x.window, 0, nullptr);
+    XSetForeground(x.display, gc, 0xFF00FF);
+    XFillRectangle(x.display, x.window, gc, 0, 0, 64, 48);
+    XFreeGC(x.display, gc);
+    XSync(x.display, False);
+    ASSERT_EQ(window_pixel(x, 40, 40), 0xFF00FFu);
+
+    image.pixels[2 * 64 + 2] = 0x00FF00;
+    image.unshown = {2, 2, 1, 1};
+    shown.show(image, true, true);
+    EXPECT_EQ(window_pixel(x, 2, 2), 0x00FF00u) << "the new part";
+    EXPECT_EQ(window_pixel(x, 40, 40), 0x203040u) << "the rest of the picture, sent again";
 }
 
 } // namespace
