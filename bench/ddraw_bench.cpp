@@ -16,6 +16,7 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -678,7 +679,9 @@ class MedianCollector : public benchmark::ConsoleReporter {
 // blit over the small sizes, whose intercept is what a blit costs besides its pixels. A
 // line leaves the cost of each row in its intercept, since rows grow with the sizes too;
 // the second fit, over the same sizes, gives the rows a term of their own:
-// time = per blit + per row × rows + per pixel × pixels, by least squares.
+// time = per blit + per row × rows + per pixel × pixels, by least squares. The peers'
+// intercepts of the line are printed beside ours. Both fits take memory waits that come
+// once a blit (a sprite's first rows) as fixed cost; the same-place case has none.
 struct RowFit {
     double per_blit = 0, per_row = 0, per_pixel = 0;
 };
@@ -716,6 +719,36 @@ bool fit_rows(const std::vector<double>& rows, const std::vector<double>& pixels
     return true;
 }
 
+// The sweep's small sizes for one implementation: rows, pixels and ns per blit of each.
+struct SweepPoints {
+    std::vector<double> rows, pixels, ns;
+};
+
+SweepPoints sweep_points(From from, int bpp, const std::string& impl) {
+    SweepPoints points;
+    for (int size : {8, 16, 32, 64}) {
+        auto found = medians.find(sweep_case(from, size) + "/" + std::to_string(bpp) + "/" + impl);
+        if (found == medians.end()) continue;
+        points.rows.push_back(size);
+        points.pixels.push_back(size * size);
+        points.ns.push_back(found->second * 1000.0 / sweep_blits);
+    }
+    return points;
+}
+
+// The least-squares line through ns per blit against pixels: {intercept, slope}.
+std::optional<std::pair<double, double>> fit_line(const SweepPoints& points) {
+    const auto n = static_cast<double>(points.ns.size());
+    if (n < 2) return std::nullopt;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < points.ns.size(); ++i) {
+        const double x = points.pixels[i], y = points.ns[i];
+        sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    return std::pair{(sy - slope * sx) / n, slope};
+}
+
 void print_fixed_cost() {
     for (int bpp : {16, 32}) {
         auto found = medians.find(same_place_case(1) + "/" + std::to_string(bpp) + "/ours");
@@ -725,24 +758,18 @@ void print_fixed_cost() {
     }
     for (From from : {From::sheet, From::alone})
         for (int bpp : {16, 32}) {
-            double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
-            std::vector<double> rows, pixels, ns;
-            for (int size : {8, 16, 32, 64}) {
-                auto found =
-                    medians.find(sweep_case(from, size) + "/" + std::to_string(bpp) + "/ours");
-                if (found == medians.end()) continue;
-                const double x = size * size,
-                             y = found->second * 1000.0 / sweep_blits; // ns per blit
-                n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
-                rows.push_back(size), pixels.push_back(x), ns.push_back(y);
-            }
-            if (n < 2) continue;
-            const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+            const SweepPoints ours = sweep_points(from, bpp, "ours");
+            const auto line = fit_line(ours);
+            if (!line) continue;
             const char* what = from == From::sheet ? "cut from a sheet " : "standalone surface";
-            std::printf("fixed cost per blit, %s, %2d bit: %6.1f ns (%.3f ns per pixel)\n", what,
-                        bpp, (sy - slope * sx) / n, slope);
+            std::printf("fixed cost per blit, %s, %2d bit: %6.1f ns (%.3f ns per pixel)", what, bpp,
+                        line->first, line->second);
+            for (const char* peer : {"sdl", "sdl_rle"})
+                if (const auto theirs = fit_line(sweep_points(from, bpp, peer)))
+                    std::printf("  %s %6.1f ns", peer, theirs->first);
+            std::printf("\n");
             RowFit fit;
-            if (fit_rows(rows, pixels, ns, fit))
+            if (fit_rows(ours.rows, ours.pixels, ours.ns, fit))
                 std::printf("  with a term per row,  %s, %2d bit: %6.1f ns + %.2f ns per row "
                             "(%.3f ns per pixel)\n",
                             what, bpp, fit.per_blit, fit.per_row, fit.per_pixel);
