@@ -73,5 +73,41 @@ TEST(FontCache, EqualRequestsShareOneFont) {
     EXPECT_NE(realize(description).get(), first.get());
 }
 
+// Fonts no one holds stay for reuse, but not once their glyphs take much memory: a program
+// that draws at ever new sizes would otherwise keep dozens of megabyte glyphs per size.
+TEST(FontCache, LetsGoOfUnheldFontsWhoseGlyphsTakeTooMuchMemory) {
+    auto describe = [](int height) {
+        FontDescription description;
+        description.height = height;
+        description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
+        return description;
+    };
+    auto render = [](const std::shared_ptr<const Font>& font, std::u32string_view text) {
+        for (char32_t c : text)
+            font->glyph(c);
+    };
+    std::weak_ptr<const Font> small;
+    {
+        const auto font = realize(describe(21));
+        ASSERT_TRUE(font);
+        render(font, U"SCORE 0123456789");
+        small = font;
+    }
+    realize(describe(22));
+    EXPECT_FALSE(small.expired()) << "a few small glyphs are kept for the next request";
+
+    std::weak_ptr<const Font> large;
+    {
+        const auto font = realize(describe(1024));
+        ASSERT_TRUE(font);
+        render(font, U"永遠の夢を見る星空の下で僕らは歩き続けた道春夏秋冬東西南北金銀銅鉄山川海森");
+        EXPECT_GT(font->glyph_bytes(), std::size_t{16} << 20);
+        large = font;
+    }
+    realize(describe(23));
+    EXPECT_TRUE(large.expired());
+    EXPECT_TRUE(small.expired()) << "every font no one holds goes with it";
+}
+
 } // namespace
 } // namespace kivo::text

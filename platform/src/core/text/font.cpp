@@ -162,10 +162,18 @@ const Glyph& Font::glyph(char32_t code_point) const {
     }
     std::unique_lock lock(m_mutex);
     auto [slot, inserted] = m_glyphs.try_emplace(code_point);
-    if (inserted) slot->second = render(code_point);
+    if (inserted) {
+        slot->second = render(code_point);
+        m_glyph_bytes += sizeof(Glyph) + slot->second->coverage.size();
+    }
     if (code_point < m_ascii.size())
         m_ascii[code_point].store(slot->second.get(), std::memory_order_release);
     return *slot->second;
+}
+
+std::size_t Font::glyph_bytes() const {
+    std::shared_lock lock(m_mutex);
+    return m_glyph_bytes;
 }
 
 std::unique_ptr<Glyph> Font::render(char32_t code_point) const {

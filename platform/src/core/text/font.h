@@ -14,6 +14,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <memory>
 #include <mutex>
 #include <shared_mutex>
@@ -64,6 +65,8 @@ class Font {
     // face's missing-glyph shape; U+FFFD falls back to the code page's default character
     // (U+30FB) when the face has no glyph of its own for it.
     const Glyph& glyph(char32_t code_point) const;
+    // What the glyphs rendered so far take in memory, in bytes.
+    std::size_t glyph_bytes() const;
 
   private:
     struct Face;
@@ -78,6 +81,7 @@ class Font {
 
     mutable std::shared_mutex m_mutex;
     mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;
+    mutable std::size_t m_glyph_bytes = 0; // of m_glyphs, guarded as it is
     // ASCII glyphs once rendered, read without taking the lock.
     mutable std::array<std::atomic<const Glyph*>, 128> m_ascii{};
 };

@@ -12,8 +12,11 @@
 namespace kivo::text {
 namespace {
 
-// Fonts no request holds are let go of once the cache grows past this many.
+// Fonts no request holds are let go of once the cache grows past this many, or once their
+// glyphs take this much memory: a program that draws text at ever new sizes (a zoom, say)
+// leaves behind a font per size, and at the largest sizes a glyph is a megabyte.
 constexpr std::size_t cache_trim_size = 64;
+constexpr std::size_t cache_trim_bytes = std::size_t{16} << 20;
 
 // The weight is part of the key: an emboldened font reports the weight it was asked for.
 using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool, int>;
@@ -27,12 +30,18 @@ class FontCache {
         if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
         std::shared_ptr<const Font> font = Font::open(file, size, weight);
         if (!font) return nullptr;
-        if (m_fonts.size() >= cache_trim_size) trim();
+        if (m_fonts.size() >= cache_trim_size || unheld_glyph_bytes() > cache_trim_bytes) trim();
         m_fonts.emplace(std::move(key), font);
         return font;
     }
 
   private:
+    std::size_t unheld_glyph_bytes() const {
+        std::size_t bytes = 0;
+        for (const auto& [key, font] : m_fonts)
+            if (font.use_count() == 1) bytes += font->glyph_bytes();
+        return bytes;
+    }
     void trim() {
         std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
     }
