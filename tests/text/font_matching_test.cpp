@@ -73,40 +73,46 @@ TEST(FontCache, EqualRequestsShareOneFont) {
     EXPECT_NE(realize(description).get(), first.get());
 }
 
-// Fonts no one holds stay for reuse, but not once their glyphs take much memory: a program
-// that draws at ever new sizes would otherwise keep dozens of megabyte glyphs per size.
-TEST(FontCache, LetsGoOfUnheldFontsWhoseGlyphsTakeTooMuchMemory) {
-    auto describe = [](int height) {
+// Fonts no one holds stay for reuse, but their glyphs only up to a budget, the font least
+// recently asked for going first: a program that draws at ever new sizes would otherwise
+// keep megabytes of glyphs per size.
+TEST(FontCache, KeepsTheGlyphsOfUnheldFontsWithinABudget) {
+    auto realize_at = [](int height) {
         FontDescription description;
         description.height = height;
         description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
-        return description;
+        auto font = realize(description);
+        EXPECT_TRUE(font);
+        return font;
     };
-    auto render = [](const std::shared_ptr<const Font>& font, std::u32string_view text) {
-        for (char32_t c : text)
-            font->glyph(c);
+    // 60 ideographs of the largest size: about half a megabyte each.
+    auto render_large = [](const Font& font) {
+        for (char32_t c = 0x4E00; c < 0x4E00 + 60 * 37; c += 37)
+            font.glyph(c);
     };
-    std::weak_ptr<const Font> small;
+    std::weak_ptr<const Font> small, first_large, second_large;
     {
-        const auto font = realize(describe(21));
-        ASSERT_TRUE(font);
-        render(font, U"SCORE 0123456789");
+        const auto font = realize_at(21);
+        for (char32_t c : std::u32string_view(U"SCORE 0123456789"))
+            font->glyph(c);
         small = font;
     }
-    realize(describe(22));
-    EXPECT_FALSE(small.expired()) << "a few small glyphs are kept for the next request";
-
-    std::weak_ptr<const Font> large;
-    {
-        const auto font = realize(describe(1024));
-        ASSERT_TRUE(font);
-        render(font, U"永遠の夢を見る星空の下で僕らは歩き続けた道春夏秋冬東西南北金銀銅鉄山川海森");
-        EXPECT_GT(font->glyph_bytes(), std::size_t{16} << 20);
-        large = font;
+    std::size_t large_bytes = 0;
+    for (auto [height, kept] : {std::pair{1023, &first_large}, std::pair{1024, &second_large}}) {
+        const auto font = realize_at(height);
+        render_large(*font);
+        large_bytes += font->glyph_bytes();
+        *kept = font;
     }
-    realize(describe(23));
-    EXPECT_TRUE(large.expired());
-    EXPECT_TRUE(small.expired()) << "every font no one holds goes with it";
+    ASSERT_GT(large_bytes, std::size_t{64} << 20) << "the two outgrow the budget";
+    EXPECT_FALSE(small.expired() || first_large.expired() || second_large.expired())
+        << "nothing is let go of before a new font is made";
+    realize_at(21); // asked for again: now the second most recent
+
+    realize_at(22);
+    EXPECT_TRUE(first_large.expired()) << "the least recently asked for";
+    EXPECT_FALSE(second_large.expired()) << "the rest fits the budget";
+    EXPECT_FALSE(small.expired());
 }
 
 } // namespace

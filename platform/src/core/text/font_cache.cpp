@@ -1,9 +1,12 @@
 #include "core/text/font_cache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #include "core/base/cp932.h"
 #include "core/text/face_names.h"
@@ -12,11 +15,12 @@
 namespace kivo::text {
 namespace {
 
-// Fonts no request holds are let go of once the cache grows past this many, or once their
-// glyphs take this much memory: a program that draws text at ever new sizes (a zoom, say)
-// leaves behind a font per size, and at the largest sizes a glyph is a megabyte.
+// Fonts no request holds are all let go of once the cache grows past this many.
 constexpr std::size_t cache_trim_size = 64;
-constexpr std::size_t cache_trim_bytes = std::size_t{16} << 20;
+// And their glyphs may take this much memory, the least recently asked for going first: a
+// program that draws at ever new sizes (a zoom, say) leaves a font behind per size, and at
+// the largest sizes a glyph is half a megabyte.
+constexpr std::size_t cache_trim_bytes = std::size_t{64} << 20;
 
 // The weight is part of the key: an emboldened font reports the weight it was asked for.
 using FontKey = std::tuple<std::string, int, int, int, bool, bool, bool, int>;
@@ -27,27 +31,51 @@ class FontCache {
         FontKey key{file.path,     file.index, size.height, size.width,
                     size.embolden, size.slant, size.crisp,  weight};
         std::lock_guard lock(m_mutex);
-        if (auto found = m_fonts.find(key); found != m_fonts.end()) return found->second;
+        if (auto found = m_fonts.find(key); found != m_fonts.end()) {
+            found->second.last_asked = ++m_requests;
+            return found->second.font;
+        }
         std::shared_ptr<const Font> font = Font::open(file, size, weight);
         if (!font) return nullptr;
-        if (m_fonts.size() >= cache_trim_size || unheld_glyph_bytes() > cache_trim_bytes) trim();
-        m_fonts.emplace(std::move(key), font);
+        if (m_fonts.size() >= cache_trim_size)
+            std::erase_if(m_fonts, [](const auto& entry) { return unheld(entry.second); });
+        else
+            trim_to_budget();
+        m_fonts.emplace(std::move(key), Entry{font, ++m_requests});
         return font;
     }
 
   private:
-    std::size_t unheld_glyph_bytes() const {
+    struct Entry {
+        std::shared_ptr<const Font> font;
+        std::uint64_t last_asked = 0; // the request count when it was last asked for
+    };
+    static bool unheld(const Entry& entry) { return entry.font.use_count() == 1; }
+
+    // Lets go of unheld fonts, the least recently asked for first, until their glyphs fit
+    // the budget.
+    void trim_to_budget() {
+        std::vector<std::pair<std::map<FontKey, Entry>::iterator, std::size_t>> unheld_fonts;
         std::size_t bytes = 0;
-        for (const auto& [key, font] : m_fonts)
-            if (font.use_count() == 1) bytes += font->glyph_bytes();
-        return bytes;
-    }
-    void trim() {
-        std::erase_if(m_fonts, [](const auto& entry) { return entry.second.use_count() == 1; });
+        for (auto it = m_fonts.begin(); it != m_fonts.end(); ++it)
+            if (unheld(it->second)) {
+                unheld_fonts.emplace_back(it, it->second.font->glyph_bytes());
+                bytes += unheld_fonts.back().second;
+            }
+        if (bytes <= cache_trim_bytes) return;
+        std::sort(unheld_fonts.begin(), unheld_fonts.end(), [](const auto& a, const auto& b) {
+            return a.first->second.last_asked < b.first->second.last_asked;
+        });
+        for (const auto& [it, its_bytes] : unheld_fonts) {
+            if (bytes <= cache_trim_bytes) break;
+            bytes -= its_bytes;
+            m_fonts.erase(it);
+        }
     }
 
     std::mutex m_mutex;
-    std::map<FontKey, std::shared_ptr<const Font>> m_fonts;
+    std::map<FontKey, Entry> m_fonts;
+    std::uint64_t m_requests = 0;
 };
 
 FontCache& cache() {
