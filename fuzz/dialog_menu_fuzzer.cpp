@@ -68,6 +68,15 @@ short dialog_units(FuzzedDataProvider& in) {
                                                   : in.ConsumeIntegralInRange<short>(-100, 800);
 }
 
+// A dialog font's point size: mostly one a dialog has, now and then any. A font of hundreds
+// of points renders each glyph as a mask of up to a megabyte, which under the sanitizers
+// slows the fuzzing to a few inputs a second; its cutting is tested on its own
+// (tests/text/font_metrics_test.cpp).
+WORD point_size(FuzzedDataProvider& in) {
+    return in.ConsumeProbability<float>() < 0.02f ? in.ConsumeIntegral<WORD>()
+                                                  : in.ConsumeIntegralInRange<WORD>(0, 72);
+}
+
 DialogResource random_dialog(FuzzedDataProvider& in) {
     DialogResource d;
     d.style = in.ConsumeIntegral<DWORD>();
@@ -78,7 +87,7 @@ DialogResource random_dialog(FuzzedDataProvider& in) {
     d.cy = dialog_units(in);
     d.caption = random_text(in);
     d.font_face = random_text(in);
-    d.font_point_size = in.ConsumeIntegral<WORD>();
+    d.font_point_size = point_size(in);
     const std::size_t controls = in.ConsumeIntegralInRange<std::size_t>(0, 12);
     for (std::size_t i = 0; i < controls; ++i) {
         DialogResourceControl c;
