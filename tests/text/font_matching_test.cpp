@@ -81,9 +81,7 @@ TEST(FontCache, KeepsTheGlyphsOfUnheldFontsWithinABudget) {
         FontDescription description;
         description.height = height;
         description.face_cp932 = cp932::from_utf8("ＭＳ ゴシック");
-        auto font = realize(description);
-        EXPECT_TRUE(font);
-        return font;
+        return realize(description);
     };
     // 60 ideographs of the largest size: about half a megabyte each.
     auto render_large = [](const Font& font) {
@@ -93,6 +91,7 @@ TEST(FontCache, KeepsTheGlyphsOfUnheldFontsWithinABudget) {
     std::weak_ptr<const Font> small, first_large, second_large;
     {
         const auto font = realize_at(21);
+        ASSERT_TRUE(font);
         for (char32_t c : std::u32string_view(U"SCORE 0123456789"))
             font->glyph(c);
         small = font;
@@ -100,6 +99,7 @@ TEST(FontCache, KeepsTheGlyphsOfUnheldFontsWithinABudget) {
     std::size_t large_bytes = 0;
     for (auto [height, kept] : {std::pair{1023, &first_large}, std::pair{1024, &second_large}}) {
         const auto font = realize_at(height);
+        ASSERT_TRUE(font);
         render_large(*font);
         large_bytes += font->glyph_bytes();
         *kept = font;
@@ -107,7 +107,7 @@ TEST(FontCache, KeepsTheGlyphsOfUnheldFontsWithinABudget) {
     ASSERT_GT(large_bytes, std::size_t{64} << 20) << "the two outgrow the budget";
     EXPECT_FALSE(small.expired() || first_large.expired() || second_large.expired())
         << "nothing is let go of before a new font is made";
-    realize_at(21); // asked for again: now the second most recent
+    realize_at(21); // asked for again: now the most recently asked for
 
     realize_at(22);
     EXPECT_TRUE(first_large.expired()) << "the least recently asked for";
