@@ -12,7 +12,7 @@
 #include <thread>
 
 #include "backends/sdl2/display_wait.h"
-#include "x_fixture.h"
+#include "sdl_on_x.h"
 
 // SDL opens the session bus beside the display, and the bus library keeps an allocation
 // to the process's end (as lsan_suppressions.txt says for the programs); here the test's
@@ -27,14 +27,11 @@ using kivo::sdl2::DisplayWait;
 using Look = DisplayWait::Look;
 using namespace std::chrono_literals;
 
-class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
+class DisplayWaitOnX : public kivo::sdl2_test::SdlOnX {
   protected:
     void SetUp() override {
-        RealDesktop::SetUp();
-        if (IsSkipped()) return;
-        setenv("DISPLAY", x().display().c_str(), 1);
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SdlOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_window = SDL_CreateWindow("Waiting", 10, 10, 64, 48, SDL_WINDOW_SHOWN);
         ASSERT_NE(m_window, nullptr) << SDL_GetError();
         EXPECT_FALSE(m_wait.serves()) << "no X connection is known before a window gives it";
@@ -45,7 +42,7 @@ class DisplayWaitOnX : public kivo::sdl2_test::RealDesktop {
     }
     void TearDown() override {
         if (m_window) SDL_DestroyWindow(m_window);
-        SDL_Quit();
+        SdlOnX::TearDown();
     }
 
     // Takes what the display sends about the new window (its mapping, exposure, focus)

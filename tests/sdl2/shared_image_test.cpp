@@ -9,14 +9,13 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <thread>
 
 #include "backends/sdl2/output.h"
 #include "backends/sdl2/shared_image.h"
 #include "backends/sdl2/shown_window.h"
-#include "x_fixture.h"
+#include "sdl_on_x.h"
 
 // SDL opens the session bus beside the display, and the bus library keeps an allocation
 // to the process's end (as lsan_suppressions.txt says for the programs); the output's probe
@@ -39,17 +38,11 @@ using namespace std::chrono_literals;
 
 constexpr Size window_size{64, 48};
 
-class SharedImageOnX : public kivo::sdl2_test::RealDesktop {
+class SharedImageOnX : public kivo::sdl2_test::SdlOnX {
   protected:
     void SetUp() override {
-        RealDesktop::SetUp();
-        if (IsSkipped()) return;
-        setenv("DISPLAY", x().display().c_str(), 1);
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-        // As the backend has it: the window surface is the display's memory, never a
-        // renderer's texture (for which SDL would make the X window anew).
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SdlOnX::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         m_window = SDL_CreateWindow("Shared", 10, 10, window_size.width, window_size.height,
                                     SDL_WINDOW_SHOWN | SDL_WINDOW_BORDERLESS);
         ASSERT_NE(m_window, nullptr) << SDL_GetError();
@@ -64,7 +57,7 @@ class SharedImageOnX : public kivo::sdl2_test::RealDesktop {
     }
     void TearDown() override {
         if (m_window) SDL_DestroyWindow(m_window);
-        SDL_Quit();
+        SdlOnX::TearDown();
     }
 
     bool viewable() const { return viewable(m_x); }
